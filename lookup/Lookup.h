@@ -15,9 +15,9 @@ class ResultPane;
 struct LookupContext {
     ResultPane& pane;
     OfferPrompter& offers;
-    QString queryBaseUrl;                 // the lookup site's home page, ending in "/"
-    std::function<QString()> readField;   // the entry field's current text
-    QueryClientOptions client;            // refererUrl is filled in from queryBaseUrl
+    QString queryBaseUrl;               // the lookup site's home page, ending in "/"
+    std::function<QString()> readField; // the entry field's current text
+    QueryClientOptions client;          // refererUrl is filled in from queryBaseUrl
 };
 
 void RunDeviceLookup(const LookupContext& context);

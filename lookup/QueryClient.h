@@ -24,7 +24,7 @@ private:
 };
 
 struct QueryClientOptions {
-    QString refererUrl;                            // sent as Referer on every request
+    QString refererUrl;                              // sent as Referer on every request
     std::chrono::milliseconds connectTimeout{30000}; // establishing the TCP connection
     std::chrono::milliseconds readTimeout{60000};    // each silence while a reply is awaited
     // Called often while a request waits on the network, so a window can keep painting.

@@ -8,7 +8,9 @@ qsizetype Pos(QStringView what, QStringView text) {
     return text.indexOf(what, 0, Qt::CaseSensitive) + 1;
 }
 
-bool Contains(QStringView text, QStringView what) { return Pos(what, text) != 0; }
+bool Contains(QStringView text, QStringView what) {
+    return Pos(what, text) != 0;
+}
 
 QString Trim(QStringView text) {
     qsizetype begin = 0;

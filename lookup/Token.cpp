@@ -1,1 +1,19 @@
-// placeholder
+#include "lookup/Token.h"
+
+#include "lookup/RowMatcher.h"
+#include "lookup/TextOps.h"
+
+namespace xjt {
+
+namespace {
+constexpr QStringView kTokenPattern = u"<input type='hidden' name='qm_token' value='(.*?)'/>";
+}
+
+QString ExtractToken(QStringView page) {
+    RowMatcher matcher(kTokenPattern);
+    if (!matcher.Exec(page))
+        return kErr.toString();
+    return Trim(matcher.Match(1));
+}
+
+} // namespace xjt

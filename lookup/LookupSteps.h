@@ -1,0 +1,23 @@
+#pragma once
+
+#include "lookup/Lookup.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <initializer_list>
+
+// Steps that the device and the ICCID lookup share.
+namespace xjt {
+
+inline constexpr QStringView kNetworkFailureLine = u"网络异常请稍后再试";
+inline constexpr QStringView kLookupEndLine = u"查询结束";
+
+QueryClientOptions ClientOptionsFor(const LookupContext& context);
+
+// Frames a result with its closing remarks, or asks for a new version when the site's pages no
+// longer match what the tool expects.
+void ReportResult(ResultPane& pane, const QString& result,
+                  std::initializer_list<QStringView> remarks);
+
+} // namespace xjt
