@@ -1,0 +1,47 @@
+#include "lookup/TextOps.h"
+
+#include <gtest/gtest.h>
+
+namespace xjt {
+namespace {
+
+TEST(TextOps, TrimRemovesOnlyControlsAndSpaces) {
+    EXPECT_EQ(Trim(u" \t\r\n\x01\x1f"
+                   u"a b"
+                   u"\x0b\x20"),
+              QStringLiteral("a b"));
+    EXPECT_EQ(Trim(u"\u00a0a\u3000"), QStringLiteral("\u00a0a\u3000"));
+    EXPECT_EQ(Trim(QStringView(u"\0x\0", 3)), QStringLiteral("x"));
+    EXPECT_EQ(Trim(u"\x21"), QStringLiteral("!"));
+    EXPECT_EQ(Trim(u"   "), QString());
+}
+
+TEST(TextOps, EmptyTextIsNeverFoundAndHoldsNothing) {
+    EXPECT_EQ(Pos(u"", u"abc"), 0);
+    EXPECT_EQ(Pos(u"a", u""), 0);
+    EXPECT_EQ(Pos(u"c", u"abc"), 3);
+    EXPECT_EQ(Pos(u"B", u"abc"), 0);
+    EXPECT_FALSE(Contains(u"abc", u""));
+}
+
+TEST(TextOps, ReplaceAllGoesLeftToRightWithoutRescanning) {
+    EXPECT_EQ(ReplaceAll(QStringLiteral("aaaaa"), u"aa", u""), QStringLiteral("a"));
+    EXPECT_EQ(ReplaceAll(QStringLiteral("abab"), u"ab", u"aab"), QStringLiteral("aabaab"));
+    EXPECT_EQ(ReplaceAll(QStringLiteral("((\r\n\r\n"), u"(\r\n", u"("), QStringLiteral("((\r\n"));
+    EXPECT_EQ(ReplaceAll(QStringLiteral("SPAN span"), u"span", u""), QStringLiteral("SPAN "));
+}
+
+TEST(TextOps, CopyNeverFails) {
+    struct Case {
+        qsizetype start, count;
+        const char* expected;
+    };
+    for (const Case& c : {Case{1, 2, "ab"}, Case{0, 2, "ab"}, Case{-5, 1, "a"}, Case{3, 10, "c"},
+                          Case{4, 1, ""}, Case{2, -1, ""}, Case{2, 0, ""}}) {
+        EXPECT_EQ(Copy(u"abc", c.start, c.count), QString::fromLatin1(c.expected))
+            << c.start << "," << c.count;
+    }
+}
+
+} // namespace
+} // namespace xjt
