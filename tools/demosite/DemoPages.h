@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The pages of the demo lookup site, as a Chinese site would send them.
+namespace xjt::demo {
+
+struct Page {
+    int status = 200;
+    QByteArray contentType; // empty for no Content-Type header
+    QByteArray body;
+};
+
+QString DeviceTokenPage(const QString& token);
+QString IccidTokenPage(const QString& token);
+// The result page for an IMEI or serial number: rows, or one of the site's notices.
+QString DeviceResultPage(const QString& imeiOrSerial);
+QString IccidResultPage(const QString& iccid, const QString& token);
+QString ServicePage(const QString& key);
+QString BadTokenPage();
+
+// GBK bytes, the way the lookup site encodes its pages.
+QByteArray Gbk(const QString& text);
+
+} // namespace xjt::demo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <mutex>
+#include <set>
+
+namespace xjt::demo {
+
+// Routes raw HTTP requests to the demo pages. A token is good only with the session cookie that
+// came with it, as on the real site.
+class DemoSite {
+public:
+    QByteArray Reply(const QByteArray& rawRequest);
+
+private:
+    QString IssueToken();
+    bool Redeem(const QString& token, const QByteArray& cookieHeader);
+
+    std::mutex mutex_;
+    unsigned counter_ = 0;
+    std::set<QString> tokens_;
+};
+
+} // namespace xjt::demo
