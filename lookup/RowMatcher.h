@@ -29,12 +29,33 @@ public:
     int GroupCount() const;
 
 private:
-    // Implementation-defined state; see RowMatcher.cpp.
-    struct Literal;
-    std::vector<QString> literals_;
+    // A run of literal text between two groups, kept case-folded in units_.
+    struct Literal {
+        qsizetype offset = 0; // into units_ and skips_
+        qsizetype size = 0;
+        // The two rarest units, checked first when scanning for a candidate start.
+        qsizetype anchor1 = 0;
+        qsizetype anchor2 = 0;
+    };
+
+    bool FindFrom(qsizetype from);
+    qsizetype Find(const Literal& literal, qsizetype from);
+    qsizetype FindBefore(const Literal& literal, qsizetype from, qsizetype limit) const;
+    qsizetype FindSteadily(const Literal& literal, qsizetype from, qsizetype limit) const;
+    bool LiteralAt(const Literal& literal, qsizetype at) const;
+    void ExtendClean(qsizetype atLeast);
+
+    std::vector<char16_t> units_;
+    std::vector<qsizetype> skips_;  // Knuth-Morris-Pratt failure links, one per unit
+    std::vector<Literal> literals_; // one more than there are groups
+    int groups_ = 0;
+
     QStringView page_;
-    qsizetype next_ = 0;
+    qsizetype clean_ = 0;     // page_[0, clean_) is known to hold no U+0000
+    bool cleanToEnd_ = false; // clean_ is where the page ends
+    bool exhausted_ = true;   // no match can follow
     bool matched_ = false;
+    qsizetype next_ = 0;
     std::array<qsizetype, 2 * (kMaxGroups + 1)> bounds_{};
 };
 
