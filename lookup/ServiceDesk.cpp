@@ -3,7 +3,7 @@
 namespace xjt {
 
 QUrl ServicePageUrl(const QString& serviceBaseUrl, const QString& key) {
-    return QUrl(serviceBaseUrl + u"url.asp?buy=" + key, QUrl::StrictMode);
+    return QUrl(serviceBaseUrl + QStringLiteral("url.asp?buy=") + key, QUrl::StrictMode);
 }
 
 ServiceDesk::ServiceDesk(QString serviceBaseUrl, UrlOpener& opener, YesNoAsker& asker)
