@@ -1,9 +1,27 @@
-#include <QApplication>
-#include <QWidget>
+#include "app/MainIcon.h"
+#include "app/QtTranslation.h"
+#include "app/StyleManager.h"
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.show();
+#include "window/TForm1.h"
+
+#include <QApplication>
+
+#ifdef XJT_STARTUP_PROBE
+#include "tools/startup/QuitAfterFirstPaint.h"
+#endif
+
+int main(int, char* argv[]) {
+    // The tool takes no command line: Qt sees only the program's name.
+    int argumentCount = 1;
+    QApplication app(argumentCount, argv);
+    xjt::InstallQtChineseTranslation(app);
+    xjt::StyleManager::TrySetStyle(QStringLiteral("Smokey Quartz Kamri"), true);
+    QApplication::setWindowIcon(xjt::MainIcon());
+
+    xjt::TForm1 Form1;
+    Form1.show();
+#ifdef XJT_STARTUP_PROBE
+    xjt::QuitAfterFirstPaint(Form1);
+#endif
     return QApplication::exec();
 }

@@ -1,0 +1,62 @@
+#include "tests/window/ModalBoxes.h"
+#include "window/MessageBox.h"
+#include "window/TForm1.h"
+
+#include "app/StyleManager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace xjt {
+namespace {
+
+const QString kStyleName = QStringLiteral("Smokey Quartz Kamri");
+
+class StyleManagerTest : public ::testing::Test {
+protected:
+    void TearDown() override { qApp->setStyleSheet(QString()); }
+};
+
+TEST_F(StyleManagerTest, ListsTheBuiltInStyle) {
+    EXPECT_TRUE(StyleManager::StyleNames().contains(kStyleName));
+}
+
+TEST_F(StyleManagerTest, KnownStyleDressesTheApplication) {
+    ASSERT_TRUE(StyleManager::TrySetStyle(kStyleName, true));
+    QFile sheet(QStringLiteral(":/styles/SMOKEYQUARTZKAMRI"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(sheet.readAll()));
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
+}
+
+TEST_F(StyleManagerTest, UnknownStyleShowsAnErrorBoxNamingIt) {
+    test::WhenMessageBoxShows([](QMessageBox& box) {
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        EXPECT_TRUE(box.text().contains(QStringLiteral("Smokey Quartz")));
+        EXPECT_TRUE(box.text().contains(QStringLiteral("Nova")));
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_FALSE(StyleManager::TrySetStyle(QStringLiteral("Smokey Quartz Nova"), true));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}
+
+TEST_F(StyleManagerTest, NamesAreMatchedExactly) {
+    EXPECT_FALSE(StyleManager::TrySetStyle(QStringLiteral("smokey quartz kamri"), false));
+    EXPECT_FALSE(StyleManager::TrySetStyle(kStyleName + QLatin1Char(' '), false));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}
+
+TEST_F(StyleManagerTest, StartUpGoesOnAfterAnUnknownStyle) {
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    EXPECT_FALSE(StyleManager::TrySetStyle(QStringLiteral("Carbon"), true));
+    TForm1 Form1;
+    Form1.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form1));
+}
+
+} // namespace
+} // namespace xjt

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds xunjitong, starts the demo lookup site, and opens the window; closing the window stops
+# the site. Without a display the window opens in a virtual X server that nobody sees.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh
+cmake -S . -B build -G Ninja
+cmake --build build
+
+site=build/tools/demosite/xunjitong-demo-site
+site_pid=""
+stop_site() {
+    if [[ -n $site_pid ]]; then
+        kill "$site_pid" 2>/dev/null || true
+        wait "$site_pid" 2>/dev/null || true
+    fi
+}
+trap stop_site EXIT
+
+if [[ -x $site ]]; then
+    "$site" &
+    site_pid=$!
+    echo "demo lookup site started (pid $site_pid)"
+else
+    echo "note: $site is not built yet; lookups will report a network failure"
+fi
+
+if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
+    build/app/xunjitong
+else
+    echo "no display: opening the window in a virtual X server (xvfb-run); it is not visible"
+    xvfb-run -a -s '-screen 0 1024x768x24' build/app/xunjitong
+fi

@@ -1,0 +1,35 @@
+#include "window/MessageBox.h"
+
+#include <utility>
+
+namespace xjt {
+
+MessageBox::Button MessageBox::nextAnswer_ = MessageBox::NoButton;
+
+MessageBox::Button MessageBox::information(const QString& caption, const QString& text,
+                                           QMessageBox::StandardButtons buttons,
+                                           Button defaultButton) {
+    return Show(QMessageBox::Information, caption, text, buttons, defaultButton);
+}
+
+MessageBox::Button MessageBox::critical(const QString& caption, const QString& text) {
+    return Show(QMessageBox::Critical, caption, text, QMessageBox::Ok, Ok);
+}
+
+void MessageBox::setNextAnswer(Button button) {
+    nextAnswer_ = button;
+}
+
+MessageBox::Button MessageBox::Show(QMessageBox::Icon icon, const QString& caption,
+                                    const QString& text, QMessageBox::StandardButtons buttons,
+                                    Button defaultButton) {
+    if (nextAnswer_ != NoButton) {
+        return std::exchange(nextAnswer_, NoButton);
+    }
+    QMessageBox box(icon, caption, text, buttons);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
+    return static_cast<Button>(box.exec());
+}
+
+} // namespace xjt

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+namespace xjt {
+
+// Application-modal message boxes with no owner window.
+//
+// Tests script the answer with setNextAnswer(): the next box is then not shown and the scripted
+// button is returned, once.
+class MessageBox {
+public:
+    enum Button {
+        NoButton = QMessageBox::NoButton,
+        Ok = QMessageBox::Ok,
+        Yes = QMessageBox::Yes,
+        No = QMessageBox::No,
+    };
+
+    static Button information(const QString& caption, const QString& text,
+                              QMessageBox::StandardButtons buttons, Button defaultButton);
+    static Button critical(const QString& caption, const QString& text);
+
+    static void setNextAnswer(Button button);
+
+private:
+    static Button Show(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                       QMessageBox::StandardButtons buttons, Button defaultButton);
+
+    static Button nextAnswer_;
+};
+
+} // namespace xjt

@@ -1,0 +1,176 @@
+#include "window/TForm1.h"
+
+#include "window/CjkFont.h"
+#include "window/IntroText.h"
+#include "window/LengthHints.h"
+#include "window/MemoEdit.h"
+
+#include "lookup/Lookup.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace xjt {
+
+namespace {
+
+constexpr int kClientWidth = 622;
+constexpr int kClientHeight = 367;
+constexpr int kGroupBoxHeight = 97;
+
+const QString kCaption =
+    QStringLiteral("青石寻机通 V1  苹果手机信息查询,提供专业找回被偷被盗被抢手机服务");
+
+template <typename Widget> Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QString AsLines(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines) {
+        text += line + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+// The window keeps painting while a lookup waits on the site; what the user types or clicks
+// meanwhile stays queued until the lookup has ended.
+void KeepPainting() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+TForm1::TForm1(QString queryBaseUrl, QString serviceBaseUrl, QWidget* parent)
+    : QWidget(parent)
+    , Memo1(Named(new MemoEdit(this), "Memo1"))
+    , GroupBox1(Named(new QGroupBox(this), "GroupBox1"))
+    , lbl1(Named(new QLabel(GroupBox1), "lbl1"))
+    , lbl2(Named(new QLabel(GroupBox1), "lbl2"))
+    , edtIMEI(Named(new QLineEdit(GroupBox1), "edtIMEI"))
+    , btnimei(Named(new QPushButton(GroupBox1), "btnimei"))
+    , edticcid(Named(new QLineEdit(GroupBox1), "edticcid"))
+    , btniccid(Named(new QPushButton(GroupBox1), "btniccid"))
+    , btn1(Named(new QPushButton(GroupBox1), "btn1"))
+    , btn2(Named(new QPushButton(GroupBox1), "btn2"))
+    , queryBaseUrl_(std::move(queryBaseUrl))
+    , serviceDesk_(serviceBaseUrl, urlOpener_, asker_)
+    , pane_(*Memo1) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kCaption);
+    SetTexts(serviceBaseUrl);
+    SetFonts();
+    PlaceControls();
+    SetTabOrder();
+    BindEvents();
+}
+
+void TForm1::SetTexts(const QString& serviceBaseUrl) {
+    GroupBox1->setTitle(QStringLiteral("苹果查询"));
+    lbl1->setText(QStringLiteral("请输入IMEI或序列号(12-15位):"));
+    lbl2->setText(QStringLiteral("请输入ICCID查询(19-20位):"));
+    edtIMEI->setText(QStringLiteral("013469002773804"));
+    btnimei->setText(QStringLiteral("苹果信息查询"));
+    edticcid->setText(QStringLiteral("898600F7171271417515"));
+    btniccid->setText(QStringLiteral("ICCID归属查询"));
+    btn1->setText(QStringLiteral("苹果专业找回"));
+    btn2->setText(QStringLiteral("自助查询系统"));
+    pane_.ReplaceText(AsLines(IntroductionLines(serviceBaseUrl)));
+}
+
+void TForm1::SetFonts() {
+    setFont(FormFont(11));
+    Memo1->setFont(SongTiFont(12));
+    GroupBox1->setFont(SongTiFont(12));
+}
+
+void TForm1::PlaceControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(Memo1, 1);
+    GroupBox1->setFixedHeight(kGroupBoxHeight);
+
+    lbl1->setGeometry(19, 27, 174, 13);
+    lbl2->setGeometry(39, 58, 154, 13);
+    edtIMEI->setGeometry(199, 24, 170, 20);
+    btnimei->setGeometry(391, 24, 98, 25);
+    edticcid->setGeometry(199, 55, 170, 20);
+    btniccid->setGeometry(391, 55, 98, 25);
+    btn1->setGeometry(495, 24, 98, 25);
+    btn2->setGeometry(495, 55, 98, 25);
+
+    resize(kClientWidth, kClientHeight);
+}
+
+void TForm1::SetTabOrder() {
+    setTabOrder(Memo1, edtIMEI);
+    setTabOrder(edtIMEI, btnimei);
+    setTabOrder(btnimei, edticcid);
+    setTabOrder(edticcid, btniccid);
+    setTabOrder(btniccid, btn1);
+    setTabOrder(btn1, btn2);
+    Memo1->setFocus();
+}
+
+// Bound last, so that setting the sample texts above shows no hint.
+void TForm1::BindEvents() {
+    connect(btnimei, &QPushButton::clicked, this, &TForm1::btnimeiClick);
+    connect(btniccid, &QPushButton::clicked, this, &TForm1::btniccidClick);
+    connect(btn1, &QPushButton::clicked, this, &TForm1::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &TForm1::btn2Click);
+    connect(edtIMEI, &QLineEdit::textChanged, this, &TForm1::edtIMEIChange);
+    connect(edticcid, &QLineEdit::textChanged, this, &TForm1::edticcidChange);
+}
+
+LookupContext TForm1::ContextReading(const QLineEdit* field) {
+    QueryClientOptions client;
+    client.whileWaiting = KeepPainting;
+    return LookupContext{pane_, serviceDesk_, queryBaseUrl_, [field] { return field->text(); },
+                         std::move(client)};
+}
+
+void TForm1::btnimeiClick() {
+    RunDeviceLookup(ContextReading(edtIMEI));
+}
+
+void TForm1::btniccidClick() {
+    RunIccidLookup(ContextReading(edticcid));
+}
+
+void TForm1::btn1Click() {
+    serviceDesk_.OpenServicePage(QStringLiteral("iphone"));
+}
+
+void TForm1::btn2Click() {
+    serviceDesk_.OpenServicePage(QStringLiteral("find"));
+}
+
+void TForm1::edtIMEIChange() {
+    pane_.ReplaceText(DeviceLengthHint(edtIMEI->text()));
+}
+
+void TForm1::edticcidChange() {
+    pane_.ReplaceText(IccidLengthHint(edticcid->text()));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!std::exchange(centredOnce_, true)) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QWidget::showEvent(event);
+}
+
+} // namespace xjt

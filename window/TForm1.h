@@ -1,0 +1,72 @@
+#pragma once
+
+#include "window/DesktopUrlOpener.h"
+#include "window/MemoPane.h"
+#include "window/MessageBoxAsker.h"
+
+#include "SiteSettings.h"
+#include "lookup/ServiceDesk.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace xjt {
+
+class MemoEdit;
+struct LookupContext;
+
+// The tool's one window: two entry fields with their lookup buttons, two service buttons and the
+// text pane Memo1 that every lookup and hint writes to.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QString queryBaseUrl = QString::fromUtf16(settings::kQuerySiteBaseUrl),
+                    QString serviceBaseUrl = QString::fromUtf16(settings::kServiceSiteBaseUrl),
+                    QWidget* parent = nullptr);
+
+    MemoEdit* Memo1;
+    QGroupBox* GroupBox1;
+    QLabel* lbl1;
+    QLabel* lbl2;
+    QLineEdit* edtIMEI;
+    QPushButton* btnimei;
+    QLineEdit* edticcid;
+    QPushButton* btniccid;
+    QPushButton* btn1;
+    QPushButton* btn2;
+
+public slots:
+    void btnimeiClick();
+    void btniccidClick();
+    void btn1Click();
+    void btn2Click();
+    void edtIMEIChange();
+    void edticcidChange();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetTexts(const QString& serviceBaseUrl);
+    void SetFonts();
+    void PlaceControls();
+    void SetTabOrder();
+    void BindEvents();
+    LookupContext ContextReading(const QLineEdit* field);
+
+    QString queryBaseUrl_;
+    DesktopUrlOpener urlOpener_;
+    MessageBoxAsker asker_;
+    ServiceDesk serviceDesk_;
+    MemoPane pane_;
+    bool centredOnce_ = false;
+};
+
+} // namespace xjt
