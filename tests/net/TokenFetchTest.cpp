@@ -1,0 +1,68 @@
+#include "NetTestSupport.h"
+
+#include "lookup/QueryClient.h"
+#include "lookup/TokenFetch.h"
+
+#include <gtest/gtest.h>
+
+namespace xjt {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using namespace testing;
+using loopback::LoopbackSite;
+using loopback::Reply;
+
+struct FetchCase {
+    const char* name;
+    Reply reply;
+    QString token;
+};
+
+void PrintTo(const FetchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FetchTokenTest : public ::testing::TestWithParam<FetchCase> {};
+
+TEST_P(FetchTokenTest, GivesTheTokenOrSwallowsTheFailure) {
+    LoopbackSite site({GetParam().reply});
+    QueryClient client(QuickOptions(site.BaseUrl()));
+    EXPECT_EQ(FetchToken(client, Url(site)), GetParam().token);
+    EXPECT_EQ(site.Requests().size(), 1u); // redirects are not followed
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FetchTokenTest,
+    ::testing::Values(
+        FetchCase{"Found", Ok(TokenPage(" ab12cd ")), u"ab12cd"_s},
+        FetchCase{"FirstOfTwo", Ok(TokenPage("one") + TokenPage("two")), u"one"_s},
+        FetchCase{"Missing", Ok("<html>no form</html>"), u"Err"_s},
+        FetchCase{"DoubleQuoted", Ok("<input type=\"hidden\" name=\"qm_token\" value=\"ab12\"/>"),
+                  u"Err"_s},
+        FetchCase{"EmptyValue", Ok(TokenPage("")), u""_s},
+        FetchCase{"Redirect",
+                  {.bytes = "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: " +
+                            std::to_string(TokenPage("t").size()) + "\r\n\r\n" + TokenPage("t")},
+                  u""_s},
+        FetchCase{
+            "ServerError", {.bytes = "HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n"}, u""_s},
+        FetchCase{"ClosedWithoutReply", {.bytes = "", .after = Reply::After::Close}, u""_s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FetchTokenTest, SilentSiteGivesAnEmptyToken) {
+    LoopbackSite site({{.bytes = ""}});
+    QueryClient client(QuickOptions(site.BaseUrl()));
+    EXPECT_EQ(FetchToken(client, Url(site)), u""_s);
+}
+
+TEST(TokenLetsLookupGoOnTest, OnlyARealTokenLetsTheLookupGoOn) {
+    EXPECT_TRUE(TokenLetsLookupGoOn(u"ab12"_s));
+    EXPECT_TRUE(TokenLetsLookupGoOn(u"err"_s));
+    EXPECT_TRUE(TokenLetsLookupGoOn(u"Err "_s));
+    EXPECT_FALSE(TokenLetsLookupGoOn(u""_s));
+    EXPECT_FALSE(TokenLetsLookupGoOn(u"Err"_s));
+}
+
+} // namespace
+} // namespace xjt
