@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace xjt::test {
 namespace {
@@ -181,6 +182,27 @@ TEST_F(DeviceLookup, TwoLookupsShareNoCookies) {
     EXPECT_EQ(requests[2].head.find("Cookie:"), std::string::npos);
     EXPECT_NE(requests[3].head.find("Cookie:"), std::string::npos);
     EXPECT_NE(requests[1].head, requests[3].head);
+}
+
+TEST_F(DeviceLookup, WindowKeepsPaintingWhileTheSiteIsSlow) {
+    loopback::Reply slowTokenPage = TokenPage(QStringLiteral("t"));
+    slowTokenPage.delay = std::chrono::milliseconds(400);
+    StartSite({slowTokenPage, GbkPage(QStringLiteral("<p>网站改版了</p>"))});
+    OpenWindow();
+
+    // A timer only fires if the event loop runs; the lookup is still waiting when it does.
+    QString paneMeanwhile;
+    bool painted = false;
+    QTimer::singleShot(100, form.get(), [&] {
+        paneMeanwhile = Pane();
+        form->Memo1->viewport()->repaint();
+        painted = true;
+    });
+    Click(form->btnimei);
+
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(paneMeanwhile, Lines({kStart}));
+    EXPECT_EQ(Pane(), Lines({kStart, kNewVersion, kEnd}));
 }
 
 TEST_F(DeviceLookup, EditingAfterALookupShowsTheHintAgain) {
