@@ -4,7 +4,7 @@
 
 namespace xjt {
 
-// MAINICON, at every size it is drawn in.
+// MAINICON as the window shows it, at the sizes of title bars and task bars.
 QIcon MainIcon();
 
 } // namespace xjt

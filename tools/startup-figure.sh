@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The start-up figure: time until the main window has painted, and peak memory, of xunjitong
-# against a bare Qt Widgets program with one window, side by side in one virtual X server.
-# Both measured programs end right after their first paint (see tools/startup/).
+# against a bare Qt Widgets program with one empty window, side by side in one virtual X server.
+# For context it also measures that window with one line of Chinese text. Every measured program
+# ends right after its first paint (see tools/startup/).
 # usage: tools/startup-figure.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,11 +11,12 @@ runs=${RUNS:-40}
 
 if [[ ${XJT_INSIDE_XVFB:-} != 1 ]]; then
     [[ -f $build/CMakeCache.txt ]] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
-    cmake --build "$build" --target xunjitong-startup-probe bare-window
+    cmake --build "$build" --target xunjitong-startup-probe bare-window bare-window-text
     XJT_INSIDE_XVFB=1 exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$build"
 fi
 
 bare=$build/tools/startup/bare-window
+text=$build/tools/startup/bare-window-text
 tool=$build/tools/startup/xunjitong-startup-probe
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,7 +28,8 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
 
 echo "== time until the window has painted (hyperfine, $runs runs each)"
 hyperfine --shell=none --warmup 5 --runs "$runs" --export-json "$work/time.json" \
-    --command-name bare-window "$bare" --command-name xunjitong "$tool"
+    --command-name bare-window "$bare" --command-name bare-window-text "$text" \
+    --command-name xunjitong "$tool"
 
 peak_kib() { # median of the peak resident set sizes of $runs runs
     for _ in $(seq "$runs"); do
@@ -37,19 +40,23 @@ peak_kib() { # median of the peak resident set sizes of $runs runs
 echo
 echo "== peak resident memory (/usr/bin/time, median of $runs runs)"
 bare_kib=$(peak_kib "$bare")
+text_kib=$(peak_kib "$text")
 tool_kib=$(peak_kib "$tool")
-echo "bare-window: $bare_kib KiB"
-echo "xunjitong:   $tool_kib KiB"
+echo "bare-window:      $bare_kib KiB"
+echo "bare-window-text: $text_kib KiB"
+echo "xunjitong:        $tool_kib KiB"
 
-python3 - "$work/time.json" "$bare_kib" "$tool_kib" <<'PY'
+python3 - "$work/time.json" "$bare_kib" "$text_kib" "$tool_kib" <<'PY'
 import json, sys
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-bare, tool = results["bare-window"], results["xunjitong"]
-bare_kib, tool_kib = int(sys.argv[2]), int(sys.argv[3])
-print()
-print("== xunjitong against bare-window (target: at most 1.2x on both)")
-print(f"time to window:  {tool['median'] * 1000:.1f} ms vs {bare['median'] * 1000:.1f} ms "
-      f"(median) = {tool['median'] / bare['median']:.2f}x")
-print(f"peak memory:     {tool_kib / 1024:.1f} MiB vs {bare_kib / 1024:.1f} MiB "
-      f"= {tool_kib / bare_kib:.2f}x")
+kib = dict(zip(["bare-window", "bare-window-text", "xunjitong"], map(int, sys.argv[2:5])))
+tool = results["xunjitong"]
+for base, note in [("bare-window", "target: at most 1.2x on both"), ("bare-window-text", "context")]:
+    other = results[base]
+    print()
+    print(f"== xunjitong against {base} ({note})")
+    print(f"time to window:  {tool['median'] * 1000:.1f} ms vs {other['median'] * 1000:.1f} ms "
+          f"(median) = {tool['median'] / other['median']:.2f}x")
+    print(f"peak memory:     {kib['xunjitong'] / 1024:.1f} MiB vs {kib[base] / 1024:.1f} MiB "
+          f"= {kib['xunjitong'] / kib[base]:.2f}x")
 PY

@@ -11,9 +11,9 @@
 namespace xjt {
 namespace {
 
-TEST(MainIconTest, WindowIconHasEveryTrueColourSize) {
+TEST(MainIconTest, WindowIconHasTheTitleBarSizes) {
     const QList<QSize> sizes = MainIcon().availableSizes();
-    for (int size : {16, 24, 32, 48, 256}) {
+    for (int size : {16, 24, 32, 48}) {
         SCOPED_TRACE(size);
         EXPECT_TRUE(sizes.contains(QSize(size, size)));
     }

@@ -15,6 +15,10 @@ struct ButtonCase {
     const char* url;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* out) {
+    *out << c.button;
+}
+
 class ServiceButtonsTest : public ::testing::TestWithParam<ButtonCase> {};
 
 TEST_P(ServiceButtonsTest, OpensItsServicePageAndLeavesThePaneAlone) {
