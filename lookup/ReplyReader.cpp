@@ -2,6 +2,12 @@
 
 #include "lookup/QueryClient.h"
 
+// GCC's sanitizer builds see a boost::optional inside Beast's parser as maybe uninitialized,
+// a known false positive.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/error.hpp>
