@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <string_view>
 
 #ifdef __SSE2__
@@ -13,6 +14,10 @@
 // literal at its earliest occurrence after the one before. And because a later start can only
 // push every literal further right, once a literal after L0 is missing no later start can match.
 // So a match costs one forward search per literal and the whole scan reads the page once.
+//
+// The page ends at its first U+0000, but the search runs over all of it and checks a match
+// afterwards: a match that runs past the first U+0000 is the earliest-ending one at the leftmost
+// start, so no match at all fits before it. That check reads text the search has just read.
 
 namespace xjt {
 
@@ -20,8 +25,24 @@ namespace {
 
 constexpr QStringView kGroup = u"(.*?)";
 constexpr qsizetype kNotFound = -1;
-// The page is checked for U+0000 a slice at a time, just ahead of the search, while it is hot.
-constexpr qsizetype kCleanSlice = 8192;
+// Literals are stored in blocks of one vector; padding units match any unit of the page.
+constexpr qsizetype kBlock = 8;
+constexpr char16_t kAnyUnit = 0xFFFF;
+
+#ifdef __SSE2__
+__m128i Load(const char16_t* units) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+}
+
+__m128i LoadAligned(const char16_t* units) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(units));
+}
+
+// Through a 32-bit value: a 16-bit broadcast may go through memory and stall.
+__m128i Broadcast(char16_t unit) {
+    return _mm_set1_epi32(static_cast<int>(unit * 0x10001u));
+}
+#endif
 
 bool IsAsciiLetter(char16_t c) {
     return static_cast<char16_t>((c | 0x20) - u'a') < 26;
@@ -58,49 +79,61 @@ RowMatcher::RowMatcher(QStringView pattern) {
     groups_ = static_cast<int>(std::min<std::size_t>(pieces.size() - 1, kMaxGroups));
 
     literals_.reserve(pieces.size());
-    units_.reserve(pattern.size());
-    skips_.reserve(pattern.size());
     for (QStringView piece : pieces) {
-        Literal literal;
-        literal.offset = static_cast<qsizetype>(units_.size());
-        literal.size = piece.size();
-        for (QChar c : piece) {
-            units_.push_back(Fold(c.unicode()));
-        }
-        const char16_t* units = units_.data() + literal.offset;
-        // Failure links: skips_[i] is the length of the longest proper border of units[0..i].
-        for (qsizetype i = 0, border = 0; i < literal.size; ++i) {
-            while (i > 0 && border > 0 && units[i] != units[border]) {
-                border = skips_[literal.offset + border - 1];
-            }
-            if (i > 0 && units[i] == units[border]) {
-                ++border;
-            }
-            skips_.push_back(border);
-        }
-        // Anchor on the two rarest units, preferring two different ones.
-        for (qsizetype i = 0; i < literal.size; ++i) {
-            if (Rarity(units[i]) > Rarity(units[literal.anchor1])) {
-                literal.anchor1 = i;
-            }
-        }
-        literal.anchor2 = literal.anchor1;
-        int best = -1;
-        for (qsizetype i = 0; i < literal.size; ++i) {
-            const int score = Rarity(units[i]) + (units[i] != units[literal.anchor1] ? 1000 : 0);
-            if (i != literal.anchor1 && score > best) {
-                best = score;
-                literal.anchor2 = i;
-            }
-        }
-        literals_.push_back(literal);
+        literals_.push_back(AddLiteral(piece));
     }
+}
+
+// Stores a literal folded, padded to whole blocks of kBlock units that match anything, with
+// its failure links and its two anchors.
+RowMatcher::Literal RowMatcher::AddLiteral(QStringView text) {
+    Literal literal;
+    literal.offset = static_cast<qsizetype>(units_.size());
+    literal.size = text.size();
+    for (QChar c : text) {
+        const char16_t folded = Fold(c.unicode());
+        units_.push_back(folded);
+        cases_.push_back(IsAsciiLetter(folded) ? 0x20 : 0);
+    }
+    const qsizetype padded = (literal.size + kBlock - 1) / kBlock * kBlock;
+    units_.resize(static_cast<std::size_t>(literal.offset + padded), kAnyUnit);
+    cases_.resize(units_.size(), kAnyUnit);
+
+    const char16_t* units = units_.data() + literal.offset;
+    // skips_[i] is the length of the longest proper border of units[0..i].
+    skips_.resize(units_.size());
+    qsizetype* skips = skips_.data() + literal.offset;
+    for (qsizetype i = 1, border = 0; i < literal.size; ++i) {
+        while (border > 0 && units[i] != units[border]) {
+            border = skips[border - 1];
+        }
+        if (units[i] == units[border]) {
+            ++border;
+        }
+        skips[i] = border;
+    }
+
+    // Anchor on the two rarest units, preferring two different ones.
+    for (qsizetype i = 0; i < literal.size; ++i) {
+        if (Rarity(units[i]) > Rarity(units[literal.anchor1])) {
+            literal.anchor1 = i;
+        }
+    }
+    literal.anchor2 = literal.anchor1;
+    int best = -1;
+    for (qsizetype i = 0; i < literal.size; ++i) {
+        const int score = Rarity(units[i]) + (units[i] != units[literal.anchor1] ? 1000 : 0);
+        if (i != literal.anchor1 && score > best) {
+            best = score;
+            literal.anchor2 = i;
+        }
+    }
+    return literal;
 }
 
 bool RowMatcher::Exec(QStringView page) {
     page_ = page;
-    clean_ = 0;
-    cleanToEnd_ = page.isEmpty();
+    checked_ = 0;
     exhausted_ = false;
     return FindFrom(0);
 }
@@ -144,6 +177,10 @@ bool RowMatcher::FindFrom(qsizetype from) {
         }
         end = at + literals_[i].size;
     }
+    if (!NoNulBefore(end)) {
+        exhausted_ = true;
+        return false;
+    }
     bounds_[0] = start;
     bounds_[1] = end;
     next_ = end > start ? end : end + 1;
@@ -151,129 +188,189 @@ bool RowMatcher::FindFrom(qsizetype from) {
     return true;
 }
 
-// The first occurrence of `literal` at or after `from` that ends before the page does.
 qsizetype RowMatcher::Find(const Literal& literal, qsizetype from) {
-    for (;;) {
-        if (clean_ - from >= literal.size) {
-            if (literal.size == 0) {
-                return from;
-            }
-            const qsizetype at = FindBefore(literal, from, clean_);
-            if (at != kNotFound) {
-                return at;
-            }
-            from = clean_ - literal.size + 1;
-        }
-        if (cleanToEnd_) {
-            return kNotFound;
-        }
-        ExtendClean(2 * literal.size);
+    if (page_.size() - from < literal.size) {
+        return kNotFound;
     }
+    return literal.size == 0 ? from : Search(literal, from);
 }
 
-void RowMatcher::ExtendClean(qsizetype atLeast) {
+bool RowMatcher::NoNulBefore(qsizetype end) {
+    if (end <= checked_) {
+        return true;
+    }
     const char16_t* text = page_.utf16();
-    const qsizetype stop = std::min(page_.size(), clean_ + std::max(kCleanSlice, atLeast));
-    qsizetype at = clean_;
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    for (; at + 32 <= stop; at += 32) {
-        const auto* block = reinterpret_cast<const __m128i*>(text + at);
-        const __m128i a = _mm_or_si128(_mm_cmpeq_epi16(_mm_loadu_si128(block), zero),
-                                       _mm_cmpeq_epi16(_mm_loadu_si128(block + 1), zero));
-        const __m128i b = _mm_or_si128(_mm_cmpeq_epi16(_mm_loadu_si128(block + 2), zero),
-                                       _mm_cmpeq_epi16(_mm_loadu_si128(block + 3), zero));
-        if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) {
-            break;
+    if (end >= kBlock) {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i nul = _mm_cmpeq_epi16(Load(text + end - kBlock), zero);
+        for (qsizetype at = checked_; at + kBlock < end; at += kBlock) {
+            nul = _mm_or_si128(nul, _mm_cmpeq_epi16(Load(text + at), zero));
         }
+        if (_mm_movemask_epi8(nul) != 0) {
+            return false;
+        }
+        checked_ = end;
+        return true;
     }
 #endif
-    for (; at < stop && text[at] != 0; ++at) {
+    for (qsizetype at = checked_; at < end; ++at) {
+        if (text[at] == 0) {
+            return false;
+        }
     }
-    clean_ = at;
-    cleanToEnd_ = at == page_.size() || text[at] == 0;
+    checked_ = end;
+    return true;
 }
 
-// The first occurrence that starts at or after `from` and ends at or before `limit`. Candidates
-// come from the two anchors; if checking near-misses costs more than reading the page, the rest
-// of the slice is searched with the failure links, which never look back.
-qsizetype RowMatcher::FindBefore(const Literal& literal, qsizetype from, qsizetype limit) const {
-    const char16_t* text = page_.utf16();
-    const char16_t* units = units_.data() + literal.offset;
-    const char16_t first = units[literal.anchor1];
-    const char16_t second = units[literal.anchor2];
-    const char16_t firstCase = IsAsciiLetter(first) ? 0x20 : 0;
-    const char16_t secondCase = IsAsciiLetter(second) ? 0x20 : 0;
-    const qsizetype last = limit - literal.size;
-    qsizetype budget = 64 + 8 * literal.size;
-    qsizetype at = from;
-
-    auto tryCandidate = [&](qsizetype candidate) {
-        budget -= literal.size;
-        return LiteralAt(literal, candidate);
-    };
-
-#ifdef __SSE2__
-    const __m128i firstWant = _mm_set1_epi16(static_cast<short>(first));
-    const __m128i firstMask = _mm_set1_epi16(static_cast<short>(firstCase));
-    const __m128i secondWant = _mm_set1_epi16(static_cast<short>(second));
-    const __m128i secondMask = _mm_set1_epi16(static_cast<short>(secondCase));
-    const char16_t* firstAt = text + literal.anchor1;
-    const char16_t* secondAt = text + literal.anchor2;
-    for (; at + 8 <= last + 1; at += 8) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstAt + at));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(secondAt + at));
-        const __m128i hits =
-            _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(a, firstMask), firstWant),
-                          _mm_cmpeq_epi16(_mm_or_si128(b, secondMask), secondWant));
-        // Two mask bits per unit; keep one of each pair.
-        auto candidates = static_cast<unsigned>(_mm_movemask_epi8(hits)) & 0x5555u;
-        while (candidates != 0) {
-            const qsizetype candidate = at + std::countr_zero(candidates) / 2;
-            if (tryCandidate(candidate)) {
-                return candidate;
-            }
-            if (budget < 0) {
-                return FindSteadily(literal, candidate + 1, limit);
-            }
-            candidates &= candidates - 1;
-        }
-        budget += 8;
-    }
-#endif
-    for (; at <= last; ++at) {
-        if ((text[at + literal.anchor1] | firstCase) == first &&
-            (text[at + literal.anchor2] | secondCase) == second) {
-            if (tryCandidate(at)) {
-                return at;
-            }
-            if (budget < 0) {
-                return FindSteadily(literal, at + 1, limit);
-            }
-        }
-        ++budget;
-    }
-    return kNotFound;
-}
-
-bool RowMatcher::LiteralAt(const Literal& literal, qsizetype at) const {
+// Inline: a call would make the search keep its vectors in memory.
+inline bool RowMatcher::LiteralAt(const Literal& literal, qsizetype at) const {
     const char16_t* text = page_.utf16() + at;
     const char16_t* units = units_.data() + literal.offset;
+    const char16_t* cases = cases_.data() + literal.offset;
+#ifdef __SSE2__
+    const qsizetype padded = (literal.size + kBlock - 1) / kBlock * kBlock;
+    if (at + padded <= page_.size()) {
+        __m128i same = _mm_set1_epi16(-1);
+        for (qsizetype i = 0; i < padded; i += kBlock) {
+            const __m128i seen = _mm_or_si128(Load(text + i), Load(cases + i));
+            same = _mm_and_si128(same, _mm_cmpeq_epi16(seen, Load(units + i)));
+        }
+        return _mm_movemask_epi8(same) == 0xFFFF;
+    }
+#endif
     for (qsizetype i = 0; i < literal.size; ++i) {
-        if (Fold(text[i]) != units[i]) {
+        if ((text[i] | cases[i]) != units[i]) {
             return false;
         }
     }
     return true;
 }
 
+// The first occurrence at or after `from`. Candidates are starts where both anchors are in
+// place; long stretches are skipped on the rarer anchor alone. If checking near-misses costs
+// more than reading the page, the rest is searched with the failure links, which never look back.
+qsizetype RowMatcher::Search(const Literal& literal, qsizetype from) {
+    const char16_t* text = page_.utf16();
+    const char16_t* units = units_.data() + literal.offset;
+    const char16_t* cases = cases_.data() + literal.offset;
+    const char16_t first = units[literal.anchor1];
+    const char16_t second = units[literal.anchor2];
+    const char16_t firstCase = cases[literal.anchor1];
+    const char16_t secondCase = cases[literal.anchor2];
+    const qsizetype last = page_.size() - literal.size;
+    qsizetype budget = 64 + 8 * literal.size;
+    qsizetype at = from;
+
+    qsizetype found = kNotFound;
+    // Checks the candidates `base + i` for the even bits 2i of `bits`; true once the search is
+    // decided, with the answer in `found`.
+    auto decided = [&](qsizetype base, unsigned bits) {
+        for (bits &= 0x5555u; bits != 0; bits &= bits - 1) {
+            const qsizetype candidate = base + std::countr_zero(bits) / 2;
+            budget -= literal.size;
+            if (LiteralAt(literal, candidate)) {
+                found = candidate;
+                return true;
+            }
+            if (budget < 0) {
+                found = SearchSteadily(literal, candidate + 1);
+                return true;
+            }
+        }
+        return false;
+    };
+
+#ifdef __SSE2__
+    // One lane per candidate start.
+    const __m128i firstWant = Broadcast(first);
+    const __m128i firstMask = Broadcast(firstCase);
+    const __m128i secondWant = Broadcast(second);
+    const __m128i secondMask = Broadcast(secondCase);
+    auto firstHits = [&](qsizetype base) {
+        const __m128i seen = _mm_or_si128(Load(text + base + literal.anchor1), firstMask);
+        return _mm_cmpeq_epi16(seen, firstWant);
+    };
+    auto bothHits = [&](qsizetype base, __m128i firsts) {
+        const __m128i seen = _mm_or_si128(Load(text + base + literal.anchor2), secondMask);
+        return _mm_and_si128(firsts, _mm_cmpeq_epi16(seen, secondWant));
+    };
+    auto bits = [](__m128i lanes) { return static_cast<unsigned>(_mm_movemask_epi8(lanes)); };
+
+    // Most literals of a row follow closely on the one before: take a short step first.
+    for (; at + 8 <= last + 1 && at < from + 48; at += 8) {
+        budget += 8;
+        if (decided(at, bits(bothHits(at, firstHits(at))))) {
+            return found;
+        }
+    }
+    // Long stretches: the loads of the first anchor also show whether the page ends here, so
+    // that checking a match for U+0000 rarely reads the text again.
+    // Aligned loads never straddle two cache lines.
+    auto misaligned = [&](qsizetype base) {
+        return (reinterpret_cast<std::uintptr_t>(text + base + literal.anchor1) & 15) != 0;
+    };
+    for (; at <= last && misaligned(at); ++at) {
+        ++budget;
+        if ((text[at + literal.anchor1] | firstCase) == first &&
+            (text[at + literal.anchor2] | secondCase) == second && decided(at, 1)) {
+            return found;
+        }
+    }
+    if (at + 32 <= last + 1) {
+        NoNulBefore(at + literal.anchor1);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    for (; at + 32 <= last + 1; at += 32) {
+        const char16_t* block = text + at + literal.anchor1;
+        const __m128i u0 = LoadAligned(block);
+        const __m128i u1 = LoadAligned(block + 8);
+        const __m128i u2 = LoadAligned(block + 16);
+        const __m128i u3 = LoadAligned(block + 24);
+        const __m128i h0 = _mm_cmpeq_epi16(_mm_or_si128(u0, firstMask), firstWant);
+        const __m128i h1 = _mm_cmpeq_epi16(_mm_or_si128(u1, firstMask), firstWant);
+        const __m128i h2 = _mm_cmpeq_epi16(_mm_or_si128(u2, firstMask), firstWant);
+        const __m128i h3 = _mm_cmpeq_epi16(_mm_or_si128(u3, firstMask), firstWant);
+        const __m128i nul =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(u0, zero), _mm_cmpeq_epi16(u1, zero)),
+                         _mm_or_si128(_mm_cmpeq_epi16(u2, zero), _mm_cmpeq_epi16(u3, zero)));
+        budget += 32;
+        if (bits(nul) == 0 && checked_ >= at + literal.anchor1) {
+            checked_ = at + literal.anchor1 + 32;
+        }
+        if (bits(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) == 0) {
+            continue;
+        }
+        if (decided(at, bits(bothHits(at, h0))) || decided(at + 8, bits(bothHits(at + 8, h1))) ||
+            decided(at + 16, bits(bothHits(at + 16, h2))) ||
+            decided(at + 24, bits(bothHits(at + 24, h3)))) {
+            return found;
+        }
+    }
+    for (; at + 8 <= last + 1; at += 8) {
+        budget += 8;
+        if (decided(at, bits(bothHits(at, firstHits(at))))) {
+            return found;
+        }
+    }
+#endif
+    for (; at <= last; ++at) {
+        ++budget;
+        if ((text[at + literal.anchor1] | firstCase) == first &&
+            (text[at + literal.anchor2] | secondCase) == second && decided(at, 1)) {
+            return found;
+        }
+    }
+    return kNotFound;
+}
+
 // Knuth-Morris-Pratt over the folded page: each unit is read once, whatever the page holds.
-qsizetype RowMatcher::FindSteadily(const Literal& literal, qsizetype from, qsizetype limit) const {
+qsizetype RowMatcher::SearchSteadily(const Literal& literal, qsizetype from) const {
     const char16_t* text = page_.utf16();
     const char16_t* units = units_.data() + literal.offset;
     const qsizetype* skips = skips_.data() + literal.offset;
     qsizetype matched = 0;
-    for (qsizetype at = from; at < limit; ++at) {
+    for (qsizetype at = from; at < page_.size(); ++at) {
         const char16_t c = Fold(text[at]);
         while (matched > 0 && units[matched] != c) {
             matched = skips[matched - 1];

@@ -31,29 +31,30 @@ public:
 private:
     // A run of literal text between two groups, kept case-folded in units_.
     struct Literal {
-        qsizetype offset = 0; // into units_ and skips_
+        qsizetype offset = 0; // into units_, cases_ and skips_
         qsizetype size = 0;
         // The two rarest units, checked first when scanning for a candidate start.
         qsizetype anchor1 = 0;
         qsizetype anchor2 = 0;
     };
 
+    Literal AddLiteral(QStringView text);
     bool FindFrom(qsizetype from);
     qsizetype Find(const Literal& literal, qsizetype from);
-    qsizetype FindBefore(const Literal& literal, qsizetype from, qsizetype limit) const;
-    qsizetype FindSteadily(const Literal& literal, qsizetype from, qsizetype limit) const;
+    qsizetype Search(const Literal& literal, qsizetype from);
+    qsizetype SearchSteadily(const Literal& literal, qsizetype from) const;
     bool LiteralAt(const Literal& literal, qsizetype at) const;
-    void ExtendClean(qsizetype atLeast);
+    bool NoNulBefore(qsizetype end);
 
-    std::vector<char16_t> units_;
+    std::vector<char16_t> units_;   // folded literals, one after another
+    std::vector<char16_t> cases_;   // 0x20 where a unit is a letter: OR-ing it in folds the page
     std::vector<qsizetype> skips_;  // Knuth-Morris-Pratt failure links, one per unit
     std::vector<Literal> literals_; // one more than there are groups
     int groups_ = 0;
 
     QStringView page_;
-    qsizetype clean_ = 0;     // page_[0, clean_) is known to hold no U+0000
-    bool cleanToEnd_ = false; // clean_ is where the page ends
-    bool exhausted_ = true;   // no match can follow
+    qsizetype checked_ = 0; // page_[0, checked_) is known to hold no U+0000
+    bool exhausted_ = true; // no match can follow
     bool matched_ = false;
     qsizetype next_ = 0;
     std::array<qsizetype, 2 * (kMaxGroups + 1)> bounds_{};
