@@ -79,6 +79,10 @@ RowMatcher::RowMatcher(QStringView pattern) {
     groups_ = static_cast<int>(std::min<std::size_t>(pieces.size() - 1, kMaxGroups));
 
     literals_.reserve(pieces.size());
+    const auto stored = static_cast<std::size_t>(pattern.size()) + kBlock * pieces.size();
+    units_.reserve(stored);
+    cases_.reserve(stored);
+    skips_.reserve(stored);
     for (QStringView piece : pieces) {
         literals_.push_back(AddLiteral(piece));
     }
@@ -304,9 +308,9 @@ qsizetype RowMatcher::Search(const Literal& literal, qsizetype from) {
             return found;
         }
     }
-    // Long stretches: the loads of the first anchor also show whether the page ends here, so
-    // that checking a match for U+0000 rarely reads the text again.
-    // Aligned loads never straddle two cache lines.
+    // Long stretches go 32 units at a time on the first anchor alone, with aligned loads that
+    // never straddle two cache lines. The same loads show whether the page ends (U+0000) there,
+    // so that checking a match rarely reads the text again.
     auto misaligned = [&](qsizetype base) {
         return (reinterpret_cast<std::uintptr_t>(text + base + literal.anchor1) & 15) != 0;
     };
