@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace xjt {
 namespace {
 
@@ -103,11 +105,16 @@ TEST(WhileWaitingTest, IsCalledWhileTheServerIsSilent) {
     late.delay = 150ms;
     LoopbackSite site({late});
     int calls = 0;
+    bool onCallingThread = true;
     QueryClientOptions options = QuickOptions(site.BaseUrl());
-    options.whileWaiting = [&calls] { ++calls; };
+    options.whileWaiting = [&, caller = std::this_thread::get_id()] {
+        ++calls;
+        onCallingThread = onCallingThread && std::this_thread::get_id() == caller;
+    };
     QueryClient client(options);
     EXPECT_EQ(client.Get(Url(site)), u"late"_s);
     EXPECT_GT(calls, 1);
+    EXPECT_TRUE(onCallingThread);
 }
 
 TEST(WhileWaitingTest, IsCalledWhileAConnectionHangs) {

@@ -62,14 +62,20 @@ StalledListener::StalledListener() {
         }
         fillers_.push_back(filler);
     }
-    this->~StalledListener();
+    CloseAll();
     throw std::runtime_error("the accept queue of 127.0.0.1 never filled");
 }
 
 StalledListener::~StalledListener() {
+    CloseAll();
+}
+
+void StalledListener::CloseAll() {
     for (const int filler : fillers_)
         ::close(filler);
+    fillers_.clear();
     ::close(listener_);
+    listener_ = -1;
 }
 
 std::string StalledListener::BaseUrl() const {

@@ -19,6 +19,8 @@ public:
     std::string BaseUrl() const;
 
 private:
+    void CloseAll();
+
     int listener_ = -1;
     std::vector<int> fillers_; // the connections that fill the queue
     std::uint16_t port_ = 0;
