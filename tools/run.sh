@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 cmake -S . -B build -G Ninja
-cmake --build build
+cmake --build build --target xunjitong xunjitong-demo-site
 
 site=build/tools/demosite/xunjitong-demo-site
 site_pid=""

@@ -10,8 +10,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class QGroupBox;
 class QLabel;
 class QLineEdit;
