@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Photographs xunjitong's window as it opens, for the README: writes docs/window.png.
+# With a window manager installed (openbox), the picture includes the title bar and its caption.
 # usage: tools/screenshot.sh [BUILD_DIR]   (default: build; run tools/run.sh or build first)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,11 +12,20 @@ fi
 
 source "$root/tools/x11-window.sh"
 
-"$build/app/xunjitong" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait' EXIT
+frame=()
+if command -v openbox >/dev/null; then
+    openbox &
+    pids+=($!)
+    frame=(-frame)
+    sleep 1
+fi
 
-window=$(xjt_wait_for_window "$pid")
+"$build/app/xunjitong" &
+pids+=($!)
+
+window=$(xjt_wait_for_window "${pids[-1]}")
 sleep 1 # let the first paint land
-import -window "$window" "$root/docs/window.png"
+import "${frame[@]}" -window "$window" "$root/docs/window.png"
 echo "wrote docs/window.png"
