@@ -57,6 +57,10 @@ for base, note in [("bare-window", "target: at most 1.2x on both"), ("bare-windo
     print(f"== xunjitong against {base} ({note})")
     print(f"time to window:  {tool['median'] * 1000:.1f} ms vs {other['median'] * 1000:.1f} ms "
           f"(median) = {tool['median'] / other['median']:.2f}x")
+    # On a busy machine the wall time is mostly waiting; the CPU time is the steadier figure.
+    cpu = {name: r["user"] + r["system"] for name, r in results.items()}
+    print(f"CPU time:        {cpu['xunjitong'] * 1000:.1f} ms vs {cpu[base] * 1000:.1f} ms "
+          f"(mean user + system) = {cpu['xunjitong'] / cpu[base]:.2f}x")
     print(f"peak memory:     {kib['xunjitong'] / 1024:.1f} MiB vs {kib[base] / 1024:.1f} MiB "
           f"= {kib['xunjitong'] / kib[base]:.2f}x")
 PY
