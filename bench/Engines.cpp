@@ -6,6 +6,7 @@
 #include <pcre2.h>
 
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 
 #ifdef __SSE2__
@@ -89,7 +90,12 @@ ScanResult Pcre2Scanner::Scan(QStringView page) const {
         const int rc =
             pcre2_jit_match(state_->code, subject, page.size(), from, 0, state_->data, nullptr);
         if (rc < 0) {
-            result.errors += rc != PCRE2_ERROR_NOMATCH;
+            if (rc != PCRE2_ERROR_NOMATCH) {
+                ++result.errors;
+                PCRE2_UCHAR message[256];
+                pcre2_get_error_message(rc, message, std::size(message));
+                result.problem = QString::fromUtf16(reinterpret_cast<const char16_t*>(message));
+            }
             break;
         }
         const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer(state_->data);

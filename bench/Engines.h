@@ -14,6 +14,7 @@ struct ScanResult {
     qsizetype rows = 0;
     qsizetype errors = 0;   // the engine gave up (match limit, stack, invalid text, ...)
     qsizetype checksum = 0; // sizes of the groups read, so that nothing is optimised away
+    QString problem;        // why the engine gave up, when it says
 };
 
 // A fresh row matcher for the scan, as each parse makes one.

@@ -52,7 +52,9 @@ const std::vector<Engine>& Engines() {
         {"floor",
          [] {
              return Scan([](QStringView page) {
-                 return ScanResult{0, 0, CountOpenBrackets(page)};
+                 ScanResult result;
+                 result.checksum = CountOpenBrackets(page);
+                 return result;
              });
          }},
     };
@@ -143,9 +145,9 @@ int Check() {
             const ScanResult result = engine.build()(text);
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - start;
-            std::printf("%-24s %-20s %10lld %8lld %12.2f\n", page.Name().c_str(), engine.name,
+            std::printf("%-24s %-20s %10lld %8lld %12.2f  %s\n", page.Name().c_str(), engine.name,
                         static_cast<long long>(result.rows), static_cast<long long>(result.errors),
-                        took.count());
+                        took.count(), qPrintable(result.problem));
         }
     }
     return 0;

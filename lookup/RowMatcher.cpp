@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -263,7 +264,9 @@ qsizetype RowMatcher::Search(const Literal& literal, qsizetype from) {
     const char16_t firstCase = cases[literal.anchor1];
     const char16_t secondCase = cases[literal.anchor2];
     const qsizetype last = page_.size() - literal.size;
-    qsizetype budget = 64 + 8 * literal.size;
+    // Checking candidates may cost as much as reading the page so far, plus some slack.
+    const qsizetype slack = 64 + 8 * literal.size;
+    qsizetype spent = 0;
     qsizetype at = from;
 
     qsizetype found = kNotFound;
@@ -272,12 +275,12 @@ qsizetype RowMatcher::Search(const Literal& literal, qsizetype from) {
     auto decided = [&](qsizetype base, unsigned bits) {
         for (bits &= 0x5555u; bits != 0; bits &= bits - 1) {
             const qsizetype candidate = base + std::countr_zero(bits) / 2;
-            budget -= literal.size;
+            spent += literal.size;
             if (LiteralAt(literal, candidate)) {
                 found = candidate;
                 return true;
             }
-            if (budget < 0) {
+            if (spent > slack + (candidate - from)) {
                 found = SearchSteadily(literal, candidate + 1);
                 return true;
             }
@@ -303,7 +306,6 @@ qsizetype RowMatcher::Search(const Literal& literal, qsizetype from) {
 
     // Most literals of a row follow closely on the one before: take a short step first.
     for (; at + 8 <= last + 1 && at < from + 48; at += 8) {
-        budget += 8;
         if (decided(at, bits(bothHits(at, firstHits(at))))) {
             return found;
         }
@@ -315,7 +317,6 @@ qsizetype RowMatcher::Search(const Literal& literal, qsizetype from) {
         return (reinterpret_cast<std::uintptr_t>(text + base + literal.anchor1) & 15) != 0;
     };
     for (; at <= last && misaligned(at); ++at) {
-        ++budget;
         if ((text[at + literal.anchor1] | firstCase) == first &&
             (text[at + literal.anchor2] | secondCase) == second && decided(at, 1)) {
             return found;
@@ -324,42 +325,60 @@ qsizetype RowMatcher::Search(const Literal& literal, qsizetype from) {
     if (at + 32 <= last + 1) {
         NoNulBefore(at + literal.anchor1);
     }
-    const __m128i zero = _mm_setzero_si128();
-    for (; at + 32 <= last + 1; at += 32) {
-        const char16_t* block = text + at + literal.anchor1;
-        const __m128i u0 = LoadAligned(block);
-        const __m128i u1 = LoadAligned(block + 8);
-        const __m128i u2 = LoadAligned(block + 16);
-        const __m128i u3 = LoadAligned(block + 24);
-        const __m128i h0 = _mm_cmpeq_epi16(_mm_or_si128(u0, firstMask), firstWant);
-        const __m128i h1 = _mm_cmpeq_epi16(_mm_or_si128(u1, firstMask), firstWant);
-        const __m128i h2 = _mm_cmpeq_epi16(_mm_or_si128(u2, firstMask), firstWant);
-        const __m128i h3 = _mm_cmpeq_epi16(_mm_or_si128(u3, firstMask), firstWant);
-        const __m128i nul =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(u0, zero), _mm_cmpeq_epi16(u1, zero)),
-                         _mm_or_si128(_mm_cmpeq_epi16(u2, zero), _mm_cmpeq_epi16(u3, zero)));
-        budget += 32;
-        if (bits(nul) == 0 && checked_ >= at + literal.anchor1) {
-            checked_ = at + literal.anchor1 + 32;
+    // Whether every block read so far, from checked_ on, is known to hold no U+0000.
+    bool clean = checked_ >= at + literal.anchor1;
+    auto skip = [&](auto folds) {
+        const __m128i zero = _mm_setzero_si128();
+        auto firsts = [&](__m128i seen) {
+            if constexpr (decltype(folds)::value) {
+                seen = _mm_or_si128(seen, firstMask);
+            }
+            return _mm_cmpeq_epi16(seen, firstWant);
+        };
+        for (; at + 32 <= last + 1; at += 32) {
+            const char16_t* block = text + at + literal.anchor1;
+            const __m128i u0 = LoadAligned(block);
+            const __m128i u1 = LoadAligned(block + 8);
+            const __m128i u2 = LoadAligned(block + 16);
+            const __m128i u3 = LoadAligned(block + 24);
+            const __m128i h0 = firsts(u0);
+            const __m128i h1 = firsts(u1);
+            const __m128i h2 = firsts(u2);
+            const __m128i h3 = firsts(u3);
+            const __m128i nul =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(u0, zero), _mm_cmpeq_epi16(u1, zero)),
+                             _mm_or_si128(_mm_cmpeq_epi16(u2, zero), _mm_cmpeq_epi16(u3, zero)));
+            const __m128i any = _mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3));
+            if (bits(_mm_or_si128(any, nul)) == 0) {
+                continue;
+            }
+            if (clean && bits(nul) != 0) {
+                checked_ = std::max(checked_, at + literal.anchor1);
+                clean = false;
+            }
+            if (decided(at, bits(bothHits(at, h0))) ||
+                decided(at + 8, bits(bothHits(at + 8, h1))) ||
+                decided(at + 16, bits(bothHits(at + 16, h2))) ||
+                decided(at + 24, bits(bothHits(at + 24, h3)))) {
+                return true;
+            }
         }
-        if (bits(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) == 0) {
-            continue;
-        }
-        if (decided(at, bits(bothHits(at, h0))) || decided(at + 8, bits(bothHits(at + 8, h1))) ||
-            decided(at + 16, bits(bothHits(at + 16, h2))) ||
-            decided(at + 24, bits(bothHits(at + 24, h3)))) {
-            return found;
-        }
+        return false;
+    };
+    const bool done = firstCase != 0 ? skip(std::true_type{}) : skip(std::false_type{});
+    if (clean) {
+        checked_ = std::max(checked_, at + literal.anchor1);
+    }
+    if (done) {
+        return found;
     }
     for (; at + 8 <= last + 1; at += 8) {
-        budget += 8;
         if (decided(at, bits(bothHits(at, firstHits(at))))) {
             return found;
         }
     }
 #endif
     for (; at <= last; ++at) {
-        ++budget;
         if ((text[at + literal.anchor1] | firstCase) == first &&
             (text[at + literal.anchor2] | secondCase) == second && decided(at, 1)) {
             return found;

@@ -50,6 +50,6 @@ print(f"                             {ratio(page, 'floor', 'rowmatcher'):6.2f}x 
 print("hostile pages, row matcher time per MB from 100KB to 10MB (flat = max/min near 1):")
 for kind in ["open-rows", "unclosed-rows", "long-value"]:
     per_mb = [1e6 / mbps[(f"scan {kind}/{size}", "rowmatcher")] for size in ["100KB", "1MB", "10MB"]]
-    cells = "  ".join(f"{us * 1e3:7.1f} us/MB" for us in per_mb)
+    cells = "  ".join(f"{us:7.1f} us/MB" for us in per_mb)
     print(f"  {kind:14} {cells}   max/min {max(per_mb) / min(per_mb):4.2f}")
 PY
