@@ -27,12 +27,12 @@ sizes32=(256 48 32 24 16)
 sizes8=(48 32 24 16)
 for s in "${sizes32[@]}"; do
     convert "$work/master.png" -filter Lanczos -resize "${s}x${s}" \
-        -define png:color-type=6 "PNG32:mainicon-$s.png"
+        -define png:color-type=6 -define png:exclude-chunks=date,time "PNG32:mainicon-$s.png"
 done
 for s in "${sizes8[@]}"; do
     # A 256-colour image has no alpha channel of its own: transparency is one palette entry.
     convert "mainicon-$s.png" -channel A -threshold 50% +channel \
-        -colors 255 "PNG8:mainicon-$s-256c.png"
+        -colors 255 -define png:exclude-chunks=date,time "PNG8:mainicon-$s-256c.png"
 done
 
 # The .ico: the four 256-colour images first, then the five true-colour ones.
