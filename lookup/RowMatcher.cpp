@@ -45,6 +45,39 @@ __m128i Broadcast(char16_t unit) {
 }
 #endif
 
+#ifdef __SSE2__
+// From `at` (with anchors + at aligned), the start of the first block of 32 candidate starts
+// whose first-anchor units hold a hit or a U+0000; a start past the last whole block if none.
+// Kept free of calls so that everything stays in registers.
+template <bool kFolds>
+qsizetype SkipQuietBlocks(const char16_t* anchors, qsizetype at, qsizetype stop, char16_t want) {
+    const __m128i wanted = Broadcast(want);
+    const __m128i cases = Broadcast(kFolds ? 0x20 : 0);
+    const __m128i zero = _mm_setzero_si128();
+    auto hits = [&](__m128i units) {
+        __m128i seen = units;
+        if constexpr (kFolds) {
+            seen = _mm_or_si128(units, cases);
+        }
+        return _mm_or_si128(_mm_cmpeq_epi16(seen, wanted), _mm_cmpeq_epi16(units, zero));
+    };
+    for (; at + 32 <= stop; at += 32) {
+        const char16_t* block = anchors + at;
+        const __m128i a = _mm_or_si128(hits(LoadAligned(block)), hits(LoadAligned(block + 8)));
+        const __m128i b =
+            _mm_or_si128(hits(LoadAligned(block + 16)), hits(LoadAligned(block + 24)));
+        if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) {
+            break;
+        }
+    }
+    return at;
+}
+
+bool HasNul(const char16_t* units, qsizetype size) {
+    return std::find(units, units + size, u'\0') != units + size;
+}
+#endif
+
 bool IsAsciiLetter(char16_t c) {
     return static_cast<char16_t>((c | 0x20) - u'a') < 26;
 }
@@ -271,8 +304,8 @@ qsizetype RowMatcher::Search(const Literal& literal, qsizetype from) {
 
     qsizetype found = kNotFound;
     // Checks the candidates `base + i` for the even bits 2i of `bits`; true once the search is
-    // decided, with the answer in `found`.
-    auto decided = [&](qsizetype base, unsigned bits) {
+    // decided, with the answer in `found`. Inlined: a call would push the loops' vectors to memory.
+    auto decided = [&](qsizetype base, unsigned bits) __attribute__((always_inline)) {
         for (bits &= 0x5555u; bits != 0; bits &= bits - 1) {
             const qsizetype candidate = base + std::countr_zero(bits) / 2;
             spent += literal.size;
@@ -325,52 +358,25 @@ qsizetype RowMatcher::Search(const Literal& literal, qsizetype from) {
     if (at + 32 <= last + 1) {
         NoNulBefore(at + literal.anchor1);
     }
-    // Whether every block read so far, from checked_ on, is known to hold no U+0000.
+    // Whether every block skipped so far is known to hold no U+0000 from checked_ on.
     bool clean = checked_ >= at + literal.anchor1;
-    auto skip = [&](auto folds) {
-        const __m128i zero = _mm_setzero_si128();
-        auto firsts = [&](__m128i seen) {
-            if constexpr (decltype(folds)::value) {
-                seen = _mm_or_si128(seen, firstMask);
-            }
-            return _mm_cmpeq_epi16(seen, firstWant);
-        };
-        for (; at + 32 <= last + 1; at += 32) {
-            const char16_t* block = text + at + literal.anchor1;
-            const __m128i u0 = LoadAligned(block);
-            const __m128i u1 = LoadAligned(block + 8);
-            const __m128i u2 = LoadAligned(block + 16);
-            const __m128i u3 = LoadAligned(block + 24);
-            const __m128i h0 = firsts(u0);
-            const __m128i h1 = firsts(u1);
-            const __m128i h2 = firsts(u2);
-            const __m128i h3 = firsts(u3);
-            const __m128i nul =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(u0, zero), _mm_cmpeq_epi16(u1, zero)),
-                             _mm_or_si128(_mm_cmpeq_epi16(u2, zero), _mm_cmpeq_epi16(u3, zero)));
-            const __m128i any = _mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3));
-            if (bits(_mm_or_si128(any, nul)) == 0) {
-                continue;
-            }
-            if (clean && bits(nul) != 0) {
-                checked_ = std::max(checked_, at + literal.anchor1);
-                clean = false;
-            }
-            if (decided(at, bits(bothHits(at, h0))) ||
-                decided(at + 8, bits(bothHits(at + 8, h1))) ||
-                decided(at + 16, bits(bothHits(at + 16, h2))) ||
-                decided(at + 24, bits(bothHits(at + 24, h3)))) {
-                return true;
+    const char16_t* anchors = text + literal.anchor1;
+    while (at + 32 <= last + 1) {
+        at = firstCase != 0 ? SkipQuietBlocks<true>(anchors, at, last + 1, first)
+                            : SkipQuietBlocks<false>(anchors, at, last + 1, first);
+        if (clean) {
+            checked_ = std::max(checked_, at + literal.anchor1);
+        }
+        if (at + 32 > last + 1) {
+            break;
+        }
+        clean = clean && !HasNul(anchors + at, 32);
+        for (qsizetype lane = at; lane < at + 32; lane += 8) {
+            if (decided(lane, bits(bothHits(lane, firstHits(lane))))) {
+                return found;
             }
         }
-        return false;
-    };
-    const bool done = firstCase != 0 ? skip(std::true_type{}) : skip(std::false_type{});
-    if (clean) {
-        checked_ = std::max(checked_, at + literal.anchor1);
-    }
-    if (done) {
-        return found;
+        at += 32;
     }
     for (; at + 8 <= last + 1; at += 8) {
         if (decided(at, bits(bothHits(at, firstHits(at))))) {
