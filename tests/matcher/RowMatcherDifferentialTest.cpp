@@ -123,8 +123,7 @@ TEST(RowMatcherDifferential, AgreesWithTheRulesOnSmallPages) {
 }
 
 // Long literals over pages full of near misses make the candidate checks give up and the search
-// go on with its failure links; slices of the page are checked for U+0000 separately, so pages
-// are long enough to cross several slice boundaries.
+// go on with its failure links.
 TEST(RowMatcherDifferential, AgreesOnLongPagesFullOfNearMisses) {
     CaseMaker maker(7);
     int matches = 0;
@@ -174,18 +173,26 @@ TEST(RowMatcherDifferential, AgreesOnPagesWhereEveryPositionIsACandidate) {
     EXPECT_GT(matches, 300);
 }
 
-TEST(RowMatcherDifferential, FindsLiteralsAcrossSliceBoundaries) {
+// Quiet stretches are skipped a block of 32 units at a time from aligned loads, watching for
+// U+0000 on the way: put the one row, and the page's end, at every offset within a few blocks.
+TEST(RowMatcherDifferential, FindsRowsAndPageEndsAtEveryOffsetOfABlock) {
     int matches = 0;
-    for (qsizetype at : {8185, 8189, 8190, 8191, 8192, 16380, 16383, 16384}) {
-        for (const QString& tail : {u"ok"_s, QStringView(u"o\0k", 3).toString()}) {
-            QString page(20000, u'x');
-            page.replace(at - 2, 5, u"<tD>"_s + tail.left(1));
-            page.insert(at + 3, tail.mid(1));
-            ExpectSameMatches(u"<td>(.*?)k"_s, page, matches);
-            ExpectSameMatches(u"d>O"_s, page, matches);
+    for (qsizetype at = 1000; at < 1080; ++at) {
+        QString page(2000, u'x');
+        page.replace(at, 6, u"<tD>ok"_s);
+        for (qsizetype end : {at - 40, at - 1, at, at + 3, at + 5, at + 6, at + 300}) {
+            QString ended = page;
+            ended[end] = u'\0';
+            ExpectSameMatches(u"<td>(.*?)k"_s, ended, matches);
+            ExpectSameMatches(u"D>O"_s, ended, matches);
+        }
+        ExpectSameMatches(u"<td>(.*?)k"_s, page, matches);
+        ExpectSameMatches(u"D>O"_s, page, matches);
+        if (HasFatalFailure()) {
+            return;
         }
     }
-    EXPECT_GT(matches, 0);
+    EXPECT_GT(matches, 320);
 }
 
 } // namespace
