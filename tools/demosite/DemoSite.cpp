@@ -67,6 +67,12 @@ QString DemoSite::IssueToken() {
     const QString token =
         QString::fromLatin1(QByteArray::number(++counter_ * 2654435761u % 0xfffffffu, 16));
     tokens_.insert(token);
+    issued_.push_back(token);
+    constexpr std::size_t kLiveTokens = 1000;
+    if (issued_.size() > kLiveTokens) {
+        tokens_.erase(issued_.front());
+        issued_.pop_front();
+    }
     return token;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
 #include <mutex>
 #include <set>
 
@@ -21,6 +22,7 @@ private:
     std::mutex mutex_;
     unsigned counter_ = 0;
     std::set<QString> tokens_;
+    std::deque<QString> issued_; // oldest first, so abandoned tokens expire
 };
 
 } // namespace xjt::demo
