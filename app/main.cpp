@@ -14,6 +14,8 @@ int main(int, char* argv[]) {
     // The tool takes no command line: Qt sees only the program's name.
     int argumentCount = 1;
     QApplication app(argumentCount, argv);
+    // Desktops match the window to its menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(XJT_APP_ID));
     xjt::InstallQtChineseTranslation(app);
     xjt::StyleManager::TrySetStyle(QStringLiteral("Smokey Quartz Kamri"), true);
     QApplication::setWindowIcon(xjt::MainIcon());

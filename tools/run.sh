@@ -4,8 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/setup.sh
-cmake -S . -B build -G Ninja
+bash tools/setup.sh run
+# A first build here leaves the tests out: their tools come with `setup.sh test` (tools/test.sh).
+tests=()
+[[ -f build/CMakeCache.txt ]] || tests=(-DXJT_BUILD_TESTS=OFF)
+cmake -S . -B build -G Ninja "${tests[@]}"
 cmake --build build --target xunjitong xunjitong-demo-site
 
 site=build/tools/demosite/xunjitong-demo-site

@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running and testing xunjitong needs.
+# Installs the Debian 12 packages that xunjitong needs for what is asked:
+#   setup.sh run      building and running the program (tools/run.sh)
+#   setup.sh package  that, and building its Debian package (tools/package.sh)
+#   setup.sh test     everything: also the tests, benchmarks, fuzzing and package checks (the default)
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
+# Building and running the program; without a display, it runs in a virtual X server.
+run_packages=(
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n
   libqt6svg6 libgl-dev libxkbcommon-dev
   libboost-dev
+  xvfb xauth fonts-wqy-microhei
+)
+# Building its Debian package.
+package_packages=(dpkg-dev file)
+
+# The tests, benchmarks, fuzz targets, package checks and the scripts around them.
+packages=(
+  git "${package_packages[@]}" desktop-file-utils appstream librsvg2-bin icoutils
   libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth x11-utils imagemagick fonts-wqy-microhei
+  x11-utils imagemagick
   python3 hyperfine time
 )
+
+case ${1:-test} in
+  run) packages=("${run_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages+=("${run_packages[@]}") ;;
+  *) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

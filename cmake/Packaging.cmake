@@ -1,0 +1,37 @@
+# The Debian package, built by CPack (tools/package.sh): the files of Install.cmake under /usr,
+# stripped, with the shared-library dependencies dpkg-shlibdeps finds.
+
+if(QUERY_SITE_BASE_URL MATCHES "^http://(127\\.[0-9.]+|localhost|\\[::1\\])[:/]")
+    message(WARNING
+        "This package asks the lookup site at ${QUERY_SITE_BASE_URL}, a loopback address: "
+        "its lookups work only while xunjitong-demo-site (packaged alongside) is running on the "
+        "same machine. For a package that asks a real site, configure with "
+        "-DQUERY_SITE_BASE_URL=http://host/ and -DSERVICE_SITE_BASE_URL=http://host/path/.")
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME xunjitong)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The xunjitong developers")
+set(CPACK_PACKAGE_CONTACT "The xunjitong developers <${CONTACT_MAIL}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "look up a phone by its IMEI or serial number, or a SIM card by its ICCID")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A small desktop tool for people who have lost a phone or had one stolen. It asks a lookup site
+what it knows about a device's IMEI or serial number (warranty, activation and repair records)
+or a SIM card's ICCID (issuer and region) and shows the findings in its window. The window's
+texts are in Simplified Chinese.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The xunjitong developers <${CONTACT_MAIL}>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/xunjitong/xunjitong)
+# dpkg-shlibdeps adds the libraries; Qt's own Chinese texts come from a data package.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
+
+include(CPack)

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the Debian package of xunjitong in build-package/ (a Release build of the program and
+# the demo site, no tests) and prints the path of the .deb it writes, its only output on stdout.
+# usage: tools/package.sh [CMAKE_OPTION]...
+#   e.g. tools/package.sh -DQUERY_SITE_BASE_URL=http://host/ -DSERVICE_SITE_BASE_URL=http://host/path/
+# Options given once stay in build-package/CMakeCache.txt for later runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exec 3>&1 1>&2
+
+bash tools/setup.sh package
+
+build=build-package
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DXJT_BUILD_TESTS=OFF \
+    -DXJT_PACKAGE=ON "$@"
+cmake --build "$build"
+rm -f "$build"/xunjitong_*.deb
+(cd "$build" && cpack >/dev/null)
+ls "$PWD/$build"/xunjitong_*.deb >&3
