@@ -3,6 +3,8 @@
 # application id, which the program also gives the window system.
 include(GNUInstallDirs)
 
+# The programs go in stripped even without `cmake --install --strip`, as a desktop system wants.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS xunjitong xunjitong-demo-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${XJT_APP_ID}.desktop
