@@ -13,7 +13,8 @@ bash tools/setup.sh package
 build=build-package
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DXJT_BUILD_TESTS=OFF \
     -DXJT_PACKAGE=ON "$@"
-cmake --build "$build"
+# Only what the package holds; cpack fails on anything installed but not built.
+cmake --build "$build" --target xunjitong xunjitong-demo-site xunjitong-man
 rm -f "$build"/xunjitong_*.deb
 (cd "$build" && cpack >/dev/null)
 ls "$PWD/$build"/xunjitong_*.deb >&3
