@@ -123,8 +123,11 @@ def one_run(program, site, display):
             sys.exit("the program ended before the close")
         start = time.monotonic()
         display.ask_to_close(window)
-        process.wait(timeout=120)
-        return time.monotonic() - start
+        status = process.wait(timeout=120)
+        delay = time.monotonic() - start
+        if status != 0:
+            sys.exit(f"the program ended with status {status}")
+        return delay
     finally:
         if process.poll() is None:
             process.kill()

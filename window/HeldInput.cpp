@@ -32,6 +32,12 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
+// A drag ends when the user lets go; it cannot be replayed later, so a busy window refuses drops.
+bool IsDragAndDrop(QEvent::Type type) {
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::DragLeave ||
+           type == QEvent::Drop;
+}
+
 // Watches every event of the application while it lives.
 class FilterScope {
 public:
@@ -66,6 +72,8 @@ void HeldInput::Discard() {
 }
 
 bool HeldInput::eventFilter(QObject* watched, QEvent* event) {
+    if (IsDragAndDrop(event->type()))
+        return true;
     if (!IsUserInput(event->type()))
         return false;
     held_.emplace_back(watched, event->clone());

@@ -13,7 +13,7 @@ namespace xjt {
 
 // Lets the application handle its pending events while a lookup waits (painting, timers, a
 // request to close the window), but holds back what the user types or clicks meanwhile, so that
-// it reaches the window only once the lookup has ended, in the order it came.
+// it reaches the window only once the lookup has ended, in the order it came. Drops are refused.
 //
 // Qt's own "exclude user input" mode cannot be used for this: on X11 it also leaves the window
 // manager's close request in the queue.

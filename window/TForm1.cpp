@@ -206,8 +206,10 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-// The window goes at once, also while a lookup waits on the site: that lookup then gives up at
-// its next look at the clock. The window object itself outlives the lookup's handler.
+// The window goes at once, also while a lookup waits on the site: the lookup gives up the next time
+// its request hands control back (every few tens of milliseconds). Accepting the close only hides
+// the window; the object lives on, and the application's quit takes effect once the lookup's
+// handler has returned to the event loop.
 void TForm1::closeEvent(QCloseEvent* event) {
     if (lookupRunning_)
         closedDuringLookup_ = true;
