@@ -1,5 +1,6 @@
 #include "lookup/DeviceParser.h"
 #include "lookup/Lookup.h"
+#include "lookup/LookupAbandoned.h"
 #include "lookup/LookupSteps.h"
 #include "lookup/QueryClient.h"
 #include "lookup/ResultPane.h"
@@ -16,9 +17,12 @@ void QueryAndReport(const LookupContext& context) {
     QStringList fields;
     QueryClient client(ClientOptionsFor(context));
 
-    const QString token = FetchToken(client, context.queryBaseUrl);
-    if (!TokenLetsLookupGoOn(token))
+    const TokenStep tokenStep = TakeToken(client, context.queryBaseUrl);
+    if (tokenStep.outcome != TokenStep::Outcome::Token) {
+        ReportTokenFailure(context.pane, tokenStep.outcome);
         return;
+    }
+    const QString& token = tokenStep.token;
     fields << QStringLiteral("qm_token=") + token
            << QStringLiteral("postsn=") + context.readField();
 
@@ -26,6 +30,8 @@ void QueryAndReport(const LookupContext& context) {
     try {
         const QString page = client.Post(context.queryBaseUrl + QStringLiteral("result/"), fields);
         result = ParseDeviceResult(page, context.offers);
+    } catch (const LookupAbandoned&) {
+        throw;
     } catch (...) {
         context.pane.AddLine(kNetworkFailureLine.toString());
     }
@@ -41,6 +47,8 @@ void RunDeviceLookup(const LookupContext& context) {
     context.pane.AddLine(QStringLiteral("正在查询苹果信息"));
     try {
         QueryAndReport(context);
+    } catch (const LookupAbandoned&) {
+        return; // the user has gone: nothing more is written
     } catch (...) {
         // A click handler must never let a failure reach the window.
     }

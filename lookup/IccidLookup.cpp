@@ -1,6 +1,7 @@
 #include "lookup/FormEncoding.h"
 #include "lookup/IccidParser.h"
 #include "lookup/Lookup.h"
+#include "lookup/LookupAbandoned.h"
 #include "lookup/LookupSteps.h"
 #include "lookup/OfferPrompter.h"
 #include "lookup/QueryClient.h"
@@ -23,14 +24,19 @@ void QueryAndReport(const LookupContext& context) {
     QueryClient client(ClientOptionsFor(context));
     const QString iccidPage = context.queryBaseUrl + QStringLiteral("iccid/");
 
-    const QString token = FetchToken(client, iccidPage);
-    if (!TokenLetsLookupGoOn(token))
+    const TokenStep tokenStep = TakeToken(client, iccidPage);
+    if (tokenStep.outcome != TokenStep::Outcome::Token) {
+        ReportTokenFailure(context.pane, tokenStep.outcome);
         return;
+    }
+    const QString& token = tokenStep.token;
 
     QString result;
     try {
         const QString page = client.Get(QueryUrl(iccidPage, context.readField(), token));
         result = ParseIccidResult(page);
+    } catch (const LookupAbandoned&) {
+        throw;
     } catch (...) {
         context.pane.AddLine(kNetworkFailureLine.toString());
     }
@@ -47,6 +53,8 @@ void RunIccidLookup(const LookupContext& context) {
         if (context.readField().startsWith(kChinaUnicomPrefix))
             context.offers.OfferPrompt(kIccidOfferQuestion, kIccidOfferKey);
         QueryAndReport(context);
+    } catch (const LookupAbandoned&) {
+        return; // the user has gone: nothing more is written
     } catch (...) {
         // A click handler must never let a failure reach the window.
     }

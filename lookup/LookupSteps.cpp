@@ -14,8 +14,7 @@ QueryClientOptions ClientOptionsFor(const LookupContext& context) {
 void ReportResult(ResultPane& pane, const QString& result,
                   std::initializer_list<QStringView> remarks) {
     if (result == kErr) {
-        pane.AddLine(
-            QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版"));
+        pane.AddLine(kNewVersionLine.toString());
         return;
     }
     pane.AddLine({});
@@ -23,6 +22,12 @@ void ReportResult(ResultPane& pane, const QString& result,
     for (QStringView remark : remarks)
         pane.AddLine(remark.toString());
     pane.AddLine({});
+}
+
+void ReportTokenFailure(ResultPane& pane, TokenStep::Outcome outcome) {
+    pane.AddLine(
+        (outcome == TokenStep::Outcome::RequestFailed ? kNetworkFailureLine : kNewVersionLine)
+            .toString());
 }
 
 } // namespace xjt

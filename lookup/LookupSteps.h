@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/Lookup.h"
+#include "lookup/TokenFetch.h"
 
 #include <QString>
 #include <QStringView>
@@ -12,6 +13,8 @@ namespace xjt {
 
 inline constexpr QStringView kNetworkFailureLine = u"网络异常请稍后再试";
 inline constexpr QStringView kLookupEndLine = u"查询结束";
+inline constexpr QStringView kNewVersionLine =
+    u"软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版";
 
 QueryClientOptions ClientOptionsFor(const LookupContext& context);
 
@@ -19,5 +22,9 @@ QueryClientOptions ClientOptionsFor(const LookupContext& context);
 // longer match what the tool expects.
 void ReportResult(ResultPane& pane, const QString& result,
                   std::initializer_list<QStringView> remarks);
+
+// Says why the lookup ends after its token step: the site could not be reached, or its page no
+// longer carries what the tool expects.
+void ReportTokenFailure(ResultPane& pane, TokenStep::Outcome outcome);
 
 } // namespace xjt

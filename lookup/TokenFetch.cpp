@@ -1,14 +1,29 @@
 #include "lookup/TokenFetch.h"
 
+#include "lookup/LookupAbandoned.h"
 #include "lookup/QueryClient.h"
 #include "lookup/TextOps.h"
 #include "lookup/Token.h"
 
 namespace xjt {
 
+TokenStep TakeToken(QueryClient& client, const QString& tokenPageUrl) {
+    QString token;
+    try {
+        token = ExtractToken(client.Get(tokenPageUrl));
+    } catch (const LookupAbandoned&) {
+        throw;
+    } catch (...) {
+        return {TokenStep::Outcome::RequestFailed, {}};
+    }
+    const auto outcome =
+        TokenLetsLookupGoOn(token) ? TokenStep::Outcome::Token : TokenStep::Outcome::NoToken;
+    return {outcome, token};
+}
+
 QString FetchToken(QueryClient& client, const QString& tokenPageUrl) {
     try {
-        return ExtractToken(client.Get(tokenPageUrl));
+        return TakeToken(client, tokenPageUrl).token;
     } catch (...) {
         return {}; // no failure of the token fetch reaches the user
     }

@@ -6,6 +6,21 @@ namespace xjt {
 
 class QueryClient;
 
+// What the token step of a lookup came back with.
+struct TokenStep {
+    enum class Outcome {
+        Token,         // a token the second request can present
+        RequestFailed, // the token page could not be had
+        NoToken,       // the page came but holds no usable token
+    };
+    Outcome outcome;
+    QString token; // ExtractToken's answer; empty when the request failed
+};
+
+// Gets the token page and extracts its token, telling a failed request from a page without one.
+// Only LookupAbandoned passes through.
+TokenStep TakeToken(QueryClient& client, const QString& tokenPageUrl);
+
 // Gets the token page and extracts its token; any failure gives an empty token.
 QString FetchToken(QueryClient& client, const QString& tokenPageUrl);
 

@@ -4,15 +4,17 @@
 #include "window/IntroText.h"
 #include "window/LengthHints.h"
 #include "window/MemoEdit.h"
+#include "window/OverrideCursor.h"
 
 #include "lookup/Lookup.h"
+#include "lookup/LookupAbandoned.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -42,12 +44,6 @@ QString AsLines(const QStringList& lines) {
     return text;
 }
 
-// The window keeps painting while a lookup waits on the site; what the user types or clicks
-// meanwhile stays queued until the lookup has ended.
-void KeepPainting() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 } // namespace
 
 TForm1::TForm1(QString queryBaseUrl, QString serviceBaseUrl, QWidget* parent)
@@ -71,6 +67,7 @@ TForm1::TForm1(QString queryBaseUrl, QString serviceBaseUrl, QWidget* parent)
     SetFonts();
     PlaceControls();
     SetTabOrder();
+    NameForScreenReaders();
     BindEvents();
 }
 
@@ -113,6 +110,14 @@ void TForm1::PlaceControls() {
     resize(kClientWidth, kClientHeight);
 }
 
+void TForm1::NameForScreenReaders() {
+    lbl1->setBuddy(edtIMEI);
+    lbl2->setBuddy(edticcid);
+    Memo1->setAccessibleName(QStringLiteral("查询结果"));
+    for (QPushButton* button : {btnimei, btniccid, btn1, btn2})
+        button->setAccessibleName(button->text());
+}
+
 void TForm1::SetTabOrder() {
     setTabOrder(Memo1, edtIMEI);
     setTabOrder(edtIMEI, btnimei);
@@ -131,21 +136,49 @@ void TForm1::BindEvents() {
     connect(btn2, &QPushButton::clicked, this, &TForm1::btn2Click);
     connect(edtIMEI, &QLineEdit::textChanged, this, &TForm1::edtIMEIChange);
     connect(edticcid, &QLineEdit::textChanged, this, &TForm1::edticcidChange);
+
+    // Return (or keypad Enter) in a field presses its lookup button, and on a focused button
+    // presses that button.
+    connect(edtIMEI, &QLineEdit::returnPressed, btnimei, &QPushButton::click);
+    connect(edticcid, &QLineEdit::returnPressed, btniccid, &QPushButton::click);
+    for (QPushButton* button : {btnimei, btniccid, btn1, btn2})
+        button->setAutoDefault(true);
+}
+
+// The cursor shows the user that the tool is busy; the window keeps painting and hears a request
+// to close it, and what the user types or clicks meanwhile is handled once the lookup has ended.
+void TForm1::RunLookup(void (&run)(const LookupContext&), const QLineEdit* field) {
+    closedDuringLookup_ = false;
+    {
+        const OverrideCursor busy(Qt::WaitCursor);
+        const QScopedValueRollback running(lookupRunning_, true);
+        run(ContextReading(field));
+    }
+    if (closedDuringLookup_)
+        heldInput_.Discard();
+    else
+        heldInput_.Release();
+}
+
+void TForm1::WhileLookupWaits() {
+    heldInput_.ProcessEvents();
+    if (closedDuringLookup_)
+        throw LookupAbandoned{};
 }
 
 LookupContext TForm1::ContextReading(const QLineEdit* field) {
     QueryClientOptions client;
-    client.whileWaiting = KeepPainting;
+    client.whileWaiting = [this] { WhileLookupWaits(); };
     return LookupContext{pane_, serviceDesk_, queryBaseUrl_, [field] { return field->text(); },
                          std::move(client)};
 }
 
 void TForm1::btnimeiClick() {
-    RunDeviceLookup(ContextReading(edtIMEI));
+    RunLookup(RunDeviceLookup, edtIMEI);
 }
 
 void TForm1::btniccidClick() {
-    RunIccidLookup(ContextReading(edticcid));
+    RunLookup(RunIccidLookup, edticcid);
 }
 
 void TForm1::btn1Click() {
@@ -171,6 +204,16 @@ void TForm1::showEvent(QShowEvent* event) {
         move(frame.topLeft());
     }
     QWidget::showEvent(event);
+}
+
+// The window goes at once, also while a lookup waits on the site: the lookup gives up the next time
+// its request hands control back (every few tens of milliseconds). Accepting the close only hides
+// the window; the object lives on, and the application's quit takes effect once the lookup's
+// handler has returned to the event loop.
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (lookupRunning_)
+        closedDuringLookup_ = true;
+    QWidget::closeEvent(event);
 }
 
 } // namespace xjt

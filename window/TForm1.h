@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window/DesktopUrlOpener.h"
+#include "window/HeldInput.h"
 #include "window/MemoPane.h"
 #include "window/MessageBoxAsker.h"
 
@@ -50,6 +51,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void SetTexts(const QString& serviceBaseUrl);
@@ -57,6 +59,9 @@ private:
     void PlaceControls();
     void SetTabOrder();
     void BindEvents();
+    void NameForScreenReaders();
+    void RunLookup(void (&run)(const LookupContext&), const QLineEdit* field);
+    void WhileLookupWaits();
     LookupContext ContextReading(const QLineEdit* field);
 
     QString queryBaseUrl_;
@@ -64,6 +69,9 @@ private:
     MessageBoxAsker asker_;
     ServiceDesk serviceDesk_;
     MemoPane pane_;
+    HeldInput heldInput_;
+    bool lookupRunning_ = false;
+    bool closedDuringLookup_ = false;
     bool centredOnce_ = false;
 };
 

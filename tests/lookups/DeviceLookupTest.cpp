@@ -127,32 +127,39 @@ TEST_P(ReplacedProduct, OffersTheRepairPageAndGoesOnEitherWay) {
 INSTANTIATE_TEST_SUITE_P(Answers, ReplacedProduct, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Yes" : "No"; });
 
-TEST_F(DeviceLookup, WithoutATokenNothingIsPosted) {
+TEST_F(DeviceLookup, WithoutATokenNothingIsPostedAndTheReasonIsShown) {
     struct Case {
         const char* name;
         loopback::Reply tokenPage;
+        QString line;
     };
     const Case cases[] = {
-        {"no input", GbkPage(QStringLiteral("<p>首页</p>"))},
-        {"empty token", TokenPage(QString())},
+        {"no input", GbkPage(QStringLiteral("<p>首页</p>")), kNewVersion},
+        {"empty token", TokenPage(QString()), kNewVersion},
+        {"blank token", TokenPage(QStringLiteral("  ")), kNewVersion},
         {"double quotes",
-         GbkPage(QStringLiteral("<input type=\"hidden\" name=\"qm_token\" value=\"t\"/>"))},
-        {"redirect", Status(302, "Found")},
-        {"server error", Status(500, "Internal Server Error")},
+         GbkPage(QStringLiteral("<input type=\"hidden\" name=\"qm_token\" value=\"t\"/>")),
+         kNewVersion},
+        {"redirect", Status(302, "Found"), kNetworkFailure},
+        {"server error", Status(500, "Internal Server Error"), kNetworkFailure},
+        {"broken reply",
+         {.bytes = "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\nshort",
+          .after = loopback::Reply::After::Close},
+         kNetworkFailure},
     };
     for (const Case& c : cases) {
         StartSite({c.tokenPage, GbkPage(QStringLiteral("<p>never asked for</p>"))});
         OpenWindow();
         Click(form->btnimei);
-        EXPECT_EQ(Pane(), Lines({kStart, kEnd})) << c.name;
+        EXPECT_EQ(Pane(), Lines({kStart, c.line, kEnd})) << c.name;
         EXPECT_EQ(site->Requests().size(), 1u) << c.name;
     }
 }
 
-TEST_F(DeviceLookup, SiteDownEndsQuietly) {
+TEST_F(DeviceLookup, SiteDownIsReported) {
     OpenWindow(QStringLiteral("http://127.0.0.1:1/"));
     Click(form->btnimei);
-    EXPECT_EQ(Pane(), Lines({kStart, kEnd}));
+    EXPECT_EQ(Pane(), Lines({kStart, kNetworkFailure, kEnd}));
 }
 
 TEST_F(DeviceLookup, FailedPostIsReportedAndFramedEmpty) {

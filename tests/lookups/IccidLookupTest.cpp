@@ -109,7 +109,14 @@ TEST_F(IccidLookup, FailuresEndAsTheDeviceLookupsDo) {
         QString pane;
     };
     const Case cases[] = {
-        {"no token", {GbkPage(QStringLiteral("<p>首页</p>"))}, Lines({kStart, kEnd})},
+        {"no token",
+         {GbkPage(QStringLiteral("<p>首页</p>"))},
+         Lines({kStart,
+                QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版"),
+                kEnd})},
+        {"token page failed",
+         {Status(503, "Service Unavailable")},
+         Lines({kStart, QStringLiteral("网络异常请稍后再试"), kEnd})},
         {"failed query",
          {TokenPage(QStringLiteral("t")), Status(404, "Not Found")},
          Lines({kStart, QStringLiteral("网络异常请稍后再试"), {}, {}, kRemark, {}, kEnd})},

@@ -13,10 +13,13 @@ using namespace testing;
 using loopback::LoopbackSite;
 using loopback::Reply;
 
+using Outcome = TokenStep::Outcome;
+
 struct FetchCase {
     const char* name;
     Reply reply;
     QString token;
+    Outcome outcome;
 };
 
 void PrintTo(const FetchCase& c, std::ostream* out) {
@@ -25,35 +28,49 @@ void PrintTo(const FetchCase& c, std::ostream* out) {
 
 class FetchTokenTest : public ::testing::TestWithParam<FetchCase> {};
 
-TEST_P(FetchTokenTest, GivesTheTokenOrSwallowsTheFailure) {
-    LoopbackSite site({GetParam().reply});
+TEST_P(FetchTokenTest, GivesTheTokenOrTellsWhyThereIsNone) {
+    LoopbackSite site({GetParam().reply, GetParam().reply});
+    {
+        QueryClient client(QuickOptions(site.BaseUrl()));
+        const TokenStep step = TakeToken(client, Url(site));
+        EXPECT_EQ(step.outcome, GetParam().outcome);
+        EXPECT_EQ(step.token, GetParam().token);
+    }
     QueryClient client(QuickOptions(site.BaseUrl()));
     EXPECT_EQ(FetchToken(client, Url(site)), GetParam().token);
-    EXPECT_EQ(site.Requests().size(), 1u); // redirects are not followed
+    EXPECT_EQ(site.Requests().size(), 2u); // one each: redirects are not followed
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FetchTokenTest,
     ::testing::Values(
-        FetchCase{"Found", Ok(TokenPage(" ab12cd ")), u"ab12cd"_s},
-        FetchCase{"FirstOfTwo", Ok(TokenPage("one") + TokenPage("two")), u"one"_s},
-        FetchCase{"Missing", Ok("<html>no form</html>"), u"Err"_s},
+        FetchCase{"Found", Ok(TokenPage(" ab12cd ")), u"ab12cd"_s, Outcome::Token},
+        FetchCase{"FirstOfTwo", Ok(TokenPage("one") + TokenPage("two")), u"one"_s, Outcome::Token},
+        FetchCase{"Missing", Ok("<html>no form</html>"), u"Err"_s, Outcome::NoToken},
         FetchCase{"DoubleQuoted", Ok("<input type=\"hidden\" name=\"qm_token\" value=\"ab12\"/>"),
-                  u"Err"_s},
-        FetchCase{"EmptyValue", Ok(TokenPage("")), u""_s},
+                  u"Err"_s, Outcome::NoToken},
+        FetchCase{"EmptyValue", Ok(TokenPage("")), u""_s, Outcome::NoToken},
         FetchCase{"Redirect",
                   {.bytes = "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: " +
                             std::to_string(TokenPage("t").size()) + "\r\n\r\n" + TokenPage("t")},
-                  u""_s},
-        FetchCase{
-            "ServerError", {.bytes = "HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n"}, u""_s},
-        FetchCase{"ClosedWithoutReply", {.bytes = "", .after = Reply::After::Close}, u""_s}),
+                  u""_s,
+                  Outcome::RequestFailed},
+        FetchCase{"BlankValue", Ok(TokenPage(" \t ")), u""_s, Outcome::NoToken},
+        FetchCase{"ServerError",
+                  {.bytes = "HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n"},
+                  u""_s,
+                  Outcome::RequestFailed},
+        FetchCase{"ClosedWithoutReply",
+                  {.bytes = "", .after = Reply::After::Close},
+                  u""_s,
+                  Outcome::RequestFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FetchTokenTest, SilentSiteGivesAnEmptyToken) {
     LoopbackSite site({{.bytes = ""}});
     QueryClient client(QuickOptions(site.BaseUrl()));
     EXPECT_EQ(FetchToken(client, Url(site)), u""_s);
+    EXPECT_EQ(TakeToken(client, Url(site)).outcome, Outcome::RequestFailed);
 }
 
 TEST(TokenLetsLookupGoOnTest, OnlyARealTokenLetsTheLookupGoOn) {
