@@ -1,6 +1,7 @@
 #pragma once
 
-#include "lookup/Lookup.h"
+#include "lookup/LookupContext.h"
+#include "lookup/QueryClient.h"
 
 #include <QString>
 #include <QStringView>
@@ -13,6 +14,9 @@ namespace xjt {
 inline constexpr QStringView kNetworkFailureLine = u"网络异常请稍后再试";
 inline constexpr QStringView kLookupEndLine = u"查询结束";
 
+class ResultPane;
+
+// The site sees the lookup's home page as the referrer of every request.
 QueryClientOptions ClientOptionsFor(const LookupContext& context);
 
 // Frames a result with its closing remarks, or asks for a new version when the site's pages no

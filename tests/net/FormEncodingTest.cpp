@@ -12,14 +12,14 @@ struct EncodingCase {
     const char* encoded;
 };
 
-class FormEncodeTest : public ::testing::TestWithParam<EncodingCase> {};
+class FormEncodeTest : public testing::TestWithParam<EncodingCase> {};
 
 TEST_P(FormEncodeTest, EncodesUtf8BytesAsTheFormWants) {
     EXPECT_EQ(FormEncode(QStringView(GetParam().text)), QByteArray(GetParam().encoded));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormEncodeTest,
-                         ::testing::Values(EncodingCase{u"", ""},
+                         testing::Values(EncodingCase{u"", ""},
                                            EncodingCase{u"AZaz09*-._", "AZaz09*-._"},
                                            EncodingCase{u"3556 7890", "3556+7890"},
                                            EncodingCase{u"a&b=c", "a%26b%3Dc"},
@@ -34,7 +34,7 @@ struct BodyCase {
     const char* body;
 };
 
-class FormBodyTest : public ::testing::TestWithParam<BodyCase> {};
+class FormBodyTest : public testing::TestWithParam<BodyCase> {};
 
 TEST_P(FormBodyTest, JoinsFieldsEncodedNameAndValueApart) {
     EXPECT_EQ(FormBody(GetParam().fields), QByteArray(GetParam().body));
@@ -42,7 +42,7 @@ TEST_P(FormBodyTest, JoinsFieldsEncodedNameAndValueApart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormBodyTest,
-    ::testing::Values(BodyCase{{u"qm_token=ab12"_s, u"postsn=356789012345678"_s},
+    testing::Values(BodyCase{{u"qm_token=ab12"_s, u"postsn=356789012345678"_s},
                                "qm_token=ab12&postsn=356789012345678"},
                       BodyCase{{u"postsn=35 67"_s}, "postsn=35+67"},
                       BodyCase{{u"postsn=a=b&c"_s}, "postsn=a%3Db%26c"},

@@ -17,7 +17,7 @@ struct UrlCase {
     const char16_t* hostHeader;
 };
 
-class ParseQueryUrlTest : public ::testing::TestWithParam<UrlCase> {};
+class ParseQueryUrlTest : public testing::TestWithParam<UrlCase> {};
 
 TEST_P(ParseQueryUrlTest, KeepsTheTargetExactlyAsWritten) {
     const UrlCase& c = GetParam();
@@ -29,7 +29,7 @@ TEST_P(ParseQueryUrlTest, KeepsTheTargetExactlyAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseQueryUrlTest,
-                         ::testing::Values(UrlCase{u"http://cx.example.com/", u"cx.example.com", 80,
+                         testing::Values(UrlCase{u"http://cx.example.com/", u"cx.example.com", 80,
                                                    u"/", u"cx.example.com"},
                                            UrlCase{u"http://cx.example.com", u"cx.example.com", 80,
                                                    u"/", u"cx.example.com"},
@@ -66,7 +66,7 @@ struct AsciiCase {
     const char* ascii;
 };
 
-class ToHeadAsciiTest : public ::testing::TestWithParam<AsciiCase> {};
+class ToHeadAsciiTest : public testing::TestWithParam<AsciiCase> {};
 
 TEST_P(ToHeadAsciiTest, PutsAQuestionMarkForWhatIsNotPrintableAscii) {
     EXPECT_EQ(ToHeadAscii(GetParam().text), GetParam().ascii);
@@ -74,7 +74,7 @@ TEST_P(ToHeadAsciiTest, PutsAQuestionMarkForWhatIsNotPrintableAscii) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToHeadAsciiTest,
-    ::testing::Values(AsciiCase{u"/iccid/?s=8986 01&t=%41", "/iccid/?s=8986 01&t=%41"},
+    testing::Values(AsciiCase{u"/iccid/?s=8986 01&t=%41", "/iccid/?s=8986 01&t=%41"},
                       AsciiCase{u"/?s=查询", "/?s=??"}, AsciiCase{u"é\u00A0\u007F", "???"},
                       AsciiCase{u"a\r\nHost: evil", "a??Host: evil"},
                       AsciiCase{u"\U0001F600x", "?x"}));

@@ -9,7 +9,7 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace testing;
+using namespace test;
 using loopback::LoopbackSite;
 using loopback::Reply;
 
@@ -23,7 +23,7 @@ void PrintTo(const FetchCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class FetchTokenTest : public ::testing::TestWithParam<FetchCase> {};
+class FetchTokenTest : public testing::TestWithParam<FetchCase> {};
 
 TEST_P(FetchTokenTest, GivesTheTokenOrSwallowsTheFailure) {
     LoopbackSite site({GetParam().reply});
@@ -34,7 +34,7 @@ TEST_P(FetchTokenTest, GivesTheTokenOrSwallowsTheFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FetchTokenTest,
-    ::testing::Values(
+    testing::Values(
         FetchCase{"Found", Ok(TokenPage(" ab12cd ")), u"ab12cd"_s},
         FetchCase{"FirstOfTwo", Ok(TokenPage("one") + TokenPage("two")), u"one"_s},
         FetchCase{"Missing", Ok("<html>no form</html>"), u"Err"_s},
