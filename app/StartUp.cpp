@@ -31,9 +31,9 @@ std::unique_ptr<TForm1> StartUp(QApplication& app) {
     StyleManager::TrySetStyle(QStringLiteral("Smokey Quartz Kamri"), true);
     QApplication::setWindowIcon(MainIcon());
 
-    auto window = std::make_unique<TForm1>(Setting(settings::kQuerySiteBaseUrl),
-                                           Setting(settings::kServiceSiteBaseUrl),
-                                           BuiltInContacts());
+    auto window =
+        std::make_unique<TForm1>(Setting(settings::kQuerySiteBaseUrl),
+                                 Setting(settings::kServiceSiteBaseUrl), BuiltInContacts());
     window->show();
     return window;
 }

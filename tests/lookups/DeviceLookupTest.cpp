@@ -1,6 +1,6 @@
 #include "LookupFixture.h"
-#include "tests/support/ModalBoxes.h"
 #include "lookup/TextOps.h"
+#include "tests/support/ModalBoxes.h"
 #include "window/MemoEdit.h"
 #include "window/MessageBox.h"
 

@@ -1,6 +1,6 @@
 #include "LookupFixture.h"
-#include "tests/support/ModalBoxes.h"
 #include "lookup/TextOps.h"
+#include "tests/support/ModalBoxes.h"
 #include "window/MemoEdit.h"
 #include "window/MessageBox.h"
 
@@ -21,8 +21,8 @@ QString Framed(const QString& result) {
 
 QString Rows(const QString& iccid, const QString& carrier, const QString& cardType) {
     return JoinLines({QStringLiteral("ICCID号码:") + iccid, QStringLiteral("运营商:") + carrier,
-                  QStringLiteral("卡类型:") + cardType, QStringLiteral("归属省份:广东省"),
-                  QStringLiteral("归属城市:广州市(020)"), QStringLiteral("发卡年份:2017年")});
+                      QStringLiteral("卡类型:") + cardType, QStringLiteral("归属省份:广东省"),
+                      QStringLiteral("归属城市:广州市(020)"), QStringLiteral("发卡年份:2017年")});
 }
 
 using IccidLookup = LookupTest;
@@ -116,9 +116,10 @@ TEST_F(IccidLookup, FailuresEndAsTheDeviceLookupsDo) {
          JoinLines({kStart, QStringLiteral("网络异常请稍后再试"), {}, {}, kRemark, {}, kEnd})},
         {"no rows",
          {TokenPage(QStringLiteral("t")), GbkPage(QStringLiteral("<p>无</p>"))},
-         JoinLines({kStart,
-                QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版"),
-                kEnd})},
+         JoinLines(
+             {kStart,
+              QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版"),
+              kEnd})},
     };
     for (const Case& c : cases) {
         StartSite(c.script);

@@ -1,6 +1,6 @@
+#include "tests/support/WindowSettings.h"
 #include "window/MemoEdit.h"
 #include "window/TForm1.h"
-#include "tests/support/WindowSettings.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
+#include "window/MessageBox.h"
 #include "tests/support/ModalBoxes.h"
 #include "tests/support/UrlCatcher.h"
-#include "window/MessageBox.h"
 #include "window/ServiceDesk.h"
 
 #include <QAbstractButton>

@@ -41,7 +41,7 @@ TEST_P(ServiceButtonsTest, OpensItsServicePageAndLeavesThePaneAlone) {
 INSTANTIATE_TEST_SUITE_P(
     BothButtons, ServiceButtonsTest,
     testing::Values(ButtonCase{"btn1", "http://127.0.0.1:9/svc/url.asp?buy=iphone"},
-                      ButtonCase{"btn2", "http://127.0.0.1:9/svc/url.asp?buy=find"}),
+                    ButtonCase{"btn2", "http://127.0.0.1:9/svc/url.asp?buy=find"}),
     [](const auto& info) { return std::string(info.param.button); });
 
 } // namespace
