@@ -14,8 +14,6 @@ namespace xjt {
 inline constexpr QStringView kNetworkFailureLine = u"网络异常请稍后再试";
 inline constexpr QStringView kLookupEndLine = u"查询结束";
 
-class ResultPane;
-
 // The site sees the lookup's home page as the referrer of every request.
 QueryClientOptions ClientOptionsFor(const LookupContext& context);
 
