@@ -17,7 +17,7 @@ TEST(QtTranslationTest, OfferButtonsReadInChinese) {
         GTEST_SKIP() << "qtbase_zh_CN is not installed in "
                      << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
     }
-    const test::AnswerMessageBox answer([](QMessageBox& box) {
+    test::AnswerMessageBox answer([](QMessageBox& box) {
         EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")));
         EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
         box.button(QMessageBox::No)->click();

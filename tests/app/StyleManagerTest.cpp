@@ -35,7 +35,7 @@ TEST_F(StyleManagerTest, KnownStyleDressesTheApplication) {
 }
 
 TEST_F(StyleManagerTest, UnknownStyleShowsAnErrorBoxNamingIt) {
-    const test::AnswerMessageBox answer([](QMessageBox& box) {
+    test::AnswerMessageBox answer([](QMessageBox& box) {
         EXPECT_EQ(box.icon(), QMessageBox::Critical);
         EXPECT_TRUE(box.text().contains(QStringLiteral("Smokey Quartz")));
         EXPECT_TRUE(box.text().contains(QStringLiteral("Nova")));

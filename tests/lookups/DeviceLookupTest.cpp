@@ -98,7 +98,7 @@ TEST_P(ReplacedProduct, OffersTheRepairPageAndGoesOnEitherWay) {
     QString paneWhileAsking;
     QString question;
     QString caption;
-    const AnswerMessageBox answer([&](QMessageBox& box) {
+    AnswerMessageBox answer([&](QMessageBox& box) {
         paneWhileAsking = Pane();
         question = box.text();
         caption = box.windowTitle();

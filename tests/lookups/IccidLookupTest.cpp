@@ -53,7 +53,7 @@ TEST_P(ChinaUnicom, OfferComesBeforeAnyRequest) {
     QString paneWhileAsking;
     std::size_t requestsWhileAsking = 99;
     QString question;
-    const AnswerMessageBox answer([&](QMessageBox& box) {
+    AnswerMessageBox answer([&](QMessageBox& box) {
         paneWhileAsking = Pane();
         requestsWhileAsking = site->Requests().size();
         question = box.text();

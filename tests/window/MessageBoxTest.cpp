@@ -34,7 +34,7 @@ TEST(MessageBoxTest, ScriptedAnswerIsReturnedOnceWithoutABox) {
 
     // The script is used up: the next question shows a real box again.
     bool shown = false;
-    const test::AnswerMessageBox answer([&](QMessageBox& box) {
+    test::AnswerMessageBox answer([&](QMessageBox& box) {
         shown = true;
         box.button(QMessageBox::No)->click();
     });
@@ -43,7 +43,7 @@ TEST(MessageBoxTest, ScriptedAnswerIsReturnedOnceWithoutABox) {
 }
 
 TEST(MessageBoxTest, OfferIsAnOwnerlessApplicationModalInformationBox) {
-    const test::AnswerMessageBox answer([](QMessageBox& box) {
+    test::AnswerMessageBox answer([](QMessageBox& box) {
         EXPECT_EQ(box.windowTitle(), kCaption);
         EXPECT_EQ(box.text(), kQuestion);
         EXPECT_EQ(box.icon(), QMessageBox::Information);
@@ -57,8 +57,7 @@ TEST(MessageBoxTest, OfferIsAnOwnerlessApplicationModalInformationBox) {
 }
 
 TEST(MessageBoxTest, AnswerNoOpensNothing) {
-    const test::AnswerMessageBox answer(
-        [](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+    test::AnswerMessageBox answer([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
     EXPECT_FALSE(OfferAccepted());
 }
 
