@@ -1,5 +1,6 @@
+#include "lookup/DeviceLookup.h"
+
 #include "lookup/DeviceParser.h"
-#include "lookup/Lookup.h"
 #include "lookup/LookupAbandoned.h"
 #include "lookup/LookupSteps.h"
 #include "lookup/QueryClient.h"

@@ -91,8 +91,8 @@ QString ParseDeviceResult(QStringView page, OfferPrompter& offers) {
 }
 
 QString ExtractBetween(QStringView source, QStringView start, QStringView end) {
-    const qsizetype startPos = Pos(start, source);
-    const qsizetype endPos = Pos(end, source);
+    const qsizetype startPos = Pos(source, start);
+    const qsizetype endPos = Pos(source, end);
     if (startPos == 0 || endPos == 0)
         return {};
     const qsizetype from = startPos + start.size();

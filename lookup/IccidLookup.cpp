@@ -1,6 +1,7 @@
+#include "lookup/IccidLookup.h"
+
 #include "lookup/FormEncoding.h"
 #include "lookup/IccidParser.h"
-#include "lookup/Lookup.h"
 #include "lookup/LookupAbandoned.h"
 #include "lookup/LookupSteps.h"
 #include "lookup/OfferPrompter.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr QStringView kChinaUnicomPrefix = u"898601";
 
 // Typed text goes into the query string encoded, so a space, "&" or "#" cannot change the request.
-QString QueryUrl(const QString& iccidPage, const QString& iccid, const QString& token) {
+QString IccidQueryUrl(const QString& iccidPage, const QString& iccid, const QString& token) {
     return iccidPage + QStringLiteral("?s=") + QString::fromLatin1(FormEncode(iccid)) +
            QStringLiteral("&qm_token=") + QString::fromLatin1(FormEncode(token));
 }
@@ -33,7 +34,7 @@ void QueryAndReport(const LookupContext& context) {
 
     QString result;
     try {
-        const QString page = client.Get(QueryUrl(iccidPage, context.readField(), token));
+        const QString page = client.Get(IccidQueryUrl(iccidPage, context.readField(), token));
         result = ParseIccidResult(page);
     } catch (const LookupAbandoned&) {
         throw;

@@ -6,8 +6,9 @@
 namespace xjt {
 
 QueryClientOptions ClientOptionsFor(const LookupContext& context) {
-    QueryClientOptions options = context.client;
+    QueryClientOptions options;
     options.refererUrl = context.queryBaseUrl;
+    options.whileWaiting = context.whileWaiting;
     return options;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "lookup/Lookup.h"
+#include "lookup/LookupContext.h"
+#include "lookup/QueryClient.h"
 #include "lookup/TokenFetch.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ inline constexpr QStringView kLookupEndLine = u"查询结束";
 inline constexpr QStringView kNewVersionLine =
     u"软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版";
 
+// The site sees the lookup's home page as the referrer of every request.
 QueryClientOptions ClientOptionsFor(const LookupContext& context);
 
 // Frames a result with its closing remarks, or asks for a new version when the site's pages no

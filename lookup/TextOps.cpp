@@ -2,14 +2,14 @@
 
 namespace xjt {
 
-qsizetype Pos(QStringView what, QStringView text) {
+qsizetype Pos(QStringView text, QStringView what) {
     if (what.isEmpty() || text.isEmpty())
         return 0;
     return text.indexOf(what, 0, Qt::CaseSensitive) + 1;
 }
 
 bool Contains(QStringView text, QStringView what) {
-    return Pos(what, text) != 0;
+    return Pos(text, what) != 0;
 }
 
 QString Trim(QStringView text) {
@@ -35,6 +35,13 @@ QString Copy(QStringView text, qsizetype start, qsizetype count) {
         return {};
     const qsizetype from = start - 1;
     return text.sliced(from, std::min(count, text.size() - from)).toString();
+}
+
+QString JoinLines(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
 }
 
 } // namespace xjt

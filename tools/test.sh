@@ -9,6 +9,17 @@ cmake -S . -B build -G Ninja -DXJT_WERROR=ON -DXJT_BUILD_TESTS=ON -DXJT_BUILD_BE
 cmake --build build
 ctest --test-dir build --output-on-failure
 
+# The lookup libraries and their tests again with AddressSanitizer and UndefinedBehaviorSanitizer:
+# any finding ends the test program, and so fails the run. Tests of programs not built here
+# (the window's and start-up's) are left out.
+cmake -S . -B build-asan -G Ninja -DXJT_WERROR=ON -DXJT_SANITIZE=ON -DXJT_BUILD_BENCH=OFF
+cmake --build build-asan -j "$(nproc)" \
+    --target xjt_text_tests xjt_net_tests xjt_matcher_tests xjt_lookup_tests
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" \
+    -E '_NOT_BUILT$|^real_window_check$'
+
 # The Debian package: its files, desktop entry and AppStream data, and its program's window.
 bash tools/check-package.sh
 

@@ -1,19 +1,8 @@
 #include "window/IntroText.h"
 
-#include "ContactSettings.h"
-
 namespace xjt {
 
-namespace {
-
-QString Setting(const char16_t* value) {
-    return QString::fromUtf16(value);
-}
-
-} // namespace
-
-QStringList IntroductionLines(const QString& serviceBaseUrl) {
-    using namespace settings;
+QStringList IntroductionLines(const QString& serviceBaseUrl, const ContactLines& contacts) {
     return {
         QStringLiteral("青石寻机通，一款专门为Iphone手机丢友打造的软件，快速查询手机的保修情况，维"
                        "修换机和iccid的归属"),
@@ -23,10 +12,10 @@ QStringList IntroductionLines(const QString& serviceBaseUrl) {
         QString(),
         QStringLiteral("苹果自助查询:") + serviceBaseUrl +
             QStringLiteral("    苹果找回QQ群:507318264"),
-        QStringLiteral("专业网店服务:") + Setting(kContactShopUrl) +
-            QStringLiteral("  联系旺旺号:") + Setting(kContactShopChat),
-        QStringLiteral("论坛技术支持:") + Setting(kContactForumUrl) +
-            QStringLiteral("   建议邮箱:") + Setting(kContactMail),
+        QStringLiteral("专业网店服务:") + contacts.shopUrl + QStringLiteral("  联系旺旺号:") +
+            contacts.shopChat,
+        QStringLiteral("论坛技术支持:") + contacts.forumUrl + QStringLiteral("   建议邮箱:") +
+            contacts.mail,
         QString(),
         QString(),
         QStringLiteral("苹果查询找回名词解释"),

@@ -46,6 +46,18 @@ void MemoEdit::appendText(const QString& text) {
     ensureCursorVisible();
 }
 
+void MemoEdit::Clear() {
+    setText(QString());
+}
+
+void MemoEdit::AddLine(const QString& line) {
+    appendText(line + QStringLiteral("\r\n"));
+}
+
+void MemoEdit::ReplaceText(const QString& text) {
+    setText(text);
+}
+
 QString MemoEdit::TextFromBlocks() const {
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));

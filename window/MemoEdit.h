@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookup/ResultPane.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -9,8 +11,9 @@ namespace xjt {
 //
 // The document keeps lines as blocks, so a lone CR or LF would read back as CR LF and a no-break
 // space as a space. The pane therefore remembers the exact text it was given and answers with it
-// until the user edits; after an edit the text is rebuilt from the blocks.
-class MemoEdit : public QPlainTextEdit {
+// until the user edits; after an edit the text is rebuilt from the blocks. The lookups and hints
+// write to it as their result pane.
+class MemoEdit : public QPlainTextEdit, public ResultPane {
     Q_OBJECT
 public:
     explicit MemoEdit(QWidget* parent = nullptr);
@@ -19,6 +22,10 @@ public:
     void setText(const QString& text);
     // Appends at the end and scrolls there, as a typed line would.
     void appendText(const QString& text);
+
+    void Clear() override;
+    void AddLine(const QString& line) override;
+    void ReplaceText(const QString& text) override;
 
 private:
     QString TextFromBlocks() const;

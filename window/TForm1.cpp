@@ -6,8 +6,11 @@
 #include "window/MemoEdit.h"
 #include "window/OverrideCursor.h"
 
-#include "lookup/Lookup.h"
+#include "lookup/DeviceLookup.h"
+#include "lookup/IccidLookup.h"
 #include "lookup/LookupAbandoned.h"
+#include "lookup/LookupContext.h"
+#include "lookup/TextOps.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -36,17 +39,10 @@ template <typename Widget> Widget* Named(Widget* widget, const char* name) {
     return widget;
 }
 
-QString AsLines(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines) {
-        text += line + QStringLiteral("\r\n");
-    }
-    return text;
-}
-
 } // namespace
 
-TForm1::TForm1(QString queryBaseUrl, QString serviceBaseUrl, QWidget* parent)
+TForm1::TForm1(QString queryBaseUrl, QString serviceBaseUrl, const ContactLines& contacts,
+               QWidget* parent)
     : QWidget(parent)
     , Memo1(Named(new MemoEdit(this), "Memo1"))
     , GroupBox1(Named(new QGroupBox(this), "GroupBox1"))
@@ -59,11 +55,10 @@ TForm1::TForm1(QString queryBaseUrl, QString serviceBaseUrl, QWidget* parent)
     , btn1(Named(new QPushButton(GroupBox1), "btn1"))
     , btn2(Named(new QPushButton(GroupBox1), "btn2"))
     , queryBaseUrl_(std::move(queryBaseUrl))
-    , serviceDesk_(serviceBaseUrl, urlOpener_, asker_)
-    , pane_(*Memo1) {
+    , serviceDesk_(serviceBaseUrl) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
-    SetTexts(serviceBaseUrl);
+    SetTexts(serviceBaseUrl, contacts);
     SetFonts();
     PlaceControls();
     SetTabOrder();
@@ -71,7 +66,7 @@ TForm1::TForm1(QString queryBaseUrl, QString serviceBaseUrl, QWidget* parent)
     BindEvents();
 }
 
-void TForm1::SetTexts(const QString& serviceBaseUrl) {
+void TForm1::SetTexts(const QString& serviceBaseUrl, const ContactLines& contacts) {
     GroupBox1->setTitle(QStringLiteral("苹果查询"));
     lbl1->setText(QStringLiteral("请输入IMEI或序列号(12-15位):"));
     lbl2->setText(QStringLiteral("请输入ICCID查询(19-20位):"));
@@ -81,7 +76,7 @@ void TForm1::SetTexts(const QString& serviceBaseUrl) {
     btniccid->setText(QStringLiteral("ICCID归属查询"));
     btn1->setText(QStringLiteral("苹果专业找回"));
     btn2->setText(QStringLiteral("自助查询系统"));
-    pane_.ReplaceText(AsLines(IntroductionLines(serviceBaseUrl)));
+    Memo1->ReplaceText(JoinLines(IntroductionLines(serviceBaseUrl, contacts)));
 }
 
 void TForm1::SetFonts() {
@@ -167,10 +162,8 @@ void TForm1::WhileLookupWaits() {
 }
 
 LookupContext TForm1::ContextReading(const QLineEdit* field) {
-    QueryClientOptions client;
-    client.whileWaiting = [this] { WhileLookupWaits(); };
-    return LookupContext{pane_, serviceDesk_, queryBaseUrl_, [field] { return field->text(); },
-                         std::move(client)};
+    return LookupContext{*Memo1, serviceDesk_, queryBaseUrl_, [field] { return field->text(); },
+                         [this] { WhileLookupWaits(); }};
 }
 
 void TForm1::btnimeiClick() {
@@ -190,11 +183,11 @@ void TForm1::btn2Click() {
 }
 
 void TForm1::edtIMEIChange() {
-    pane_.ReplaceText(DeviceLengthHint(edtIMEI->text()));
+    Memo1->ReplaceText(DeviceLengthHint(edtIMEI->text()));
 }
 
 void TForm1::edticcidChange() {
-    pane_.ReplaceText(IccidLengthHint(edticcid->text()));
+    Memo1->ReplaceText(IccidLengthHint(edticcid->text()));
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "window/DesktopUrlOpener.h"
 #include "window/HeldInput.h"
-#include "window/MemoPane.h"
-#include "window/MessageBoxAsker.h"
-
-#include "SiteSettings.h"
-#include "lookup/ServiceDesk.h"
+#include "window/IntroText.h"
+#include "window/ServiceDesk.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,9 +22,8 @@ struct LookupContext;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QString queryBaseUrl = QString::fromUtf16(settings::kQuerySiteBaseUrl),
-                    QString serviceBaseUrl = QString::fromUtf16(settings::kServiceSiteBaseUrl),
-                    QWidget* parent = nullptr);
+    TForm1(QString queryBaseUrl, QString serviceBaseUrl, const ContactLines& contacts,
+           QWidget* parent = nullptr);
 
     MemoEdit* Memo1;
     QGroupBox* GroupBox1;
@@ -54,7 +49,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void SetTexts(const QString& serviceBaseUrl);
+    void SetTexts(const QString& serviceBaseUrl, const ContactLines& contacts);
     void SetFonts();
     void PlaceControls();
     void SetTabOrder();
@@ -65,10 +60,7 @@ private:
     LookupContext ContextReading(const QLineEdit* field);
 
     QString queryBaseUrl_;
-    DesktopUrlOpener urlOpener_;
-    MessageBoxAsker asker_;
     ServiceDesk serviceDesk_;
-    MemoPane pane_;
     HeldInput heldInput_;
     bool lookupRunning_ = false;
     bool closedDuringLookup_ = false;

@@ -41,7 +41,7 @@ void PrintTo(const CloseCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class CloseDuringLookup : public LookupTest, public ::testing::WithParamInterface<CloseCase> {
+class CloseDuringLookup : public LookupTest, public testing::WithParamInterface<CloseCase> {
 protected:
     // Returns the base address of a site that keeps the lookup waiting as `wait` says.
     QString StartSiteThatKeepsWaiting(Wait wait) {
@@ -82,19 +82,19 @@ TEST_P(CloseDuringLookup, EndsTheWaitAtOnceAndWritesNothingMore) {
     ASSERT_TRUE(sinceClose.isValid()) << "the lookup ended before the window was closed";
     EXPECT_LT(closeToEnd, kCloseBoundMs);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(Pane(), Lines({c.iccid ? QStringLiteral("正在查询归属地")
-                                     : QStringLiteral("正在查询苹果信息")}));
+    EXPECT_EQ(Pane(), JoinLines({c.iccid ? QStringLiteral("正在查询归属地")
+                                         : QStringLiteral("正在查询苹果信息")}));
     EXPECT_TRUE(browser.opened.isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, CloseDuringLookup,
-                         ::testing::Values(CloseCase{"DeviceConnecting", false, Wait::Connection},
-                                           CloseCase{"IccidConnecting", true, Wait::Connection},
-                                           CloseCase{"DeviceTokenPage", false, Wait::TokenPage},
-                                           CloseCase{"IccidTokenPage", true, Wait::TokenPage},
-                                           CloseCase{"DeviceResultBeforeItsOffer", false,
-                                                     Wait::ResultPage}),
+                         testing::Values(CloseCase{"DeviceConnecting", false, Wait::Connection},
+                                         CloseCase{"IccidConnecting", true, Wait::Connection},
+                                         CloseCase{"DeviceTokenPage", false, Wait::TokenPage},
+                                         CloseCase{"IccidTokenPage", true, Wait::TokenPage},
+                                         CloseCase{"DeviceResultBeforeItsOffer", false,
+                                                   Wait::ResultPage}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

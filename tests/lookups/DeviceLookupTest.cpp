@@ -1,5 +1,6 @@
 #include "LookupFixture.h"
-#include "tests/window/ModalBoxes.h"
+#include "lookup/TextOps.h"
+#include "tests/support/ModalBoxes.h"
 #include "window/MemoEdit.h"
 #include "window/MessageBox.h"
 
@@ -21,7 +22,7 @@ const QString kNetworkFailure = QStringLiteral("网络异常请稍后再试");
 
 // The pane after a lookup whose result (ending in CR LF) was framed.
 QString Framed(const QString& result) {
-    return Lines({kStart, {}}) + result + Lines({{}, kRemark1, kRemark2, {}, kEnd});
+    return JoinLines({kStart, {}}) + result + JoinLines({{}, kRemark1, kRemark2, {}, kEnd});
 }
 
 using DeviceLookup = LookupTest;
@@ -33,7 +34,7 @@ TEST_F(DeviceLookup, ShowsTheRowsOfTheResultPage) {
 
     EXPECT_EQ(
         Pane(),
-        Framed(Lines(
+        Framed(JoinLines(
             {QStringLiteral("设备型号:iPhone 6s (A1700)"), QStringLiteral("序列号:F2LQ8XJKGRY6"),
              QStringLiteral("IMEI号码:013469002773804"), QStringLiteral("激活状态:已激活"),
              QStringLiteral("激活时间:2016-03-12"), QStringLiteral("保修状态:已过保"),
@@ -80,12 +81,12 @@ TEST_F(DeviceLookup, NoticesReplaceTheRows) {
                    GbkPage(QStringLiteral("<p>") + c.marker + QStringLiteral("</p>"))});
         OpenWindow();
         Click(form->btnimei);
-        EXPECT_EQ(Pane(), Framed(Lines({c.text})));
+        EXPECT_EQ(Pane(), Framed(JoinLines({c.text})));
     }
     EXPECT_TRUE(browser.opened.isEmpty());
 }
 
-class ReplacedProduct : public LookupTest, public ::testing::WithParamInterface<bool> {};
+class ReplacedProduct : public LookupTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(ReplacedProduct, OffersTheRepairPageAndGoesOnEitherWay) {
     const bool yes = GetParam();
@@ -97,7 +98,7 @@ TEST_P(ReplacedProduct, OffersTheRepairPageAndGoesOnEitherWay) {
     QString paneWhileAsking;
     QString question;
     QString caption;
-    WhenMessageBoxShows([&](QMessageBox& box) {
+    AnswerMessageBox answer([&](QMessageBox& box) {
         paneWhileAsking = Pane();
         question = box.text();
         caption = box.windowTitle();
@@ -107,13 +108,13 @@ TEST_P(ReplacedProduct, OffersTheRepairPageAndGoesOnEitherWay) {
     });
     Click(form->btnimei);
 
-    EXPECT_EQ(paneWhileAsking, Lines({kStart}));
+    EXPECT_EQ(paneWhileAsking, JoinLines({kStart}));
     EXPECT_EQ(caption, QStringLiteral("系统提示"));
     EXPECT_EQ(
         question,
         QStringLiteral("系统检测您的手机已经被送去售后维修更换新IMEI，是否需要使用付费继续查询!"));
     EXPECT_EQ(Pane(),
-              Framed(Lines({QStringLiteral(
+              Framed(JoinLines({QStringLiteral(
                   "很抱歉，手机已被拿到售后维修并更换主板，建议查询维修更换主板的具体情况。")})));
     if (yes) {
         ASSERT_EQ(browser.opened.size(), 1);
@@ -124,7 +125,7 @@ TEST_P(ReplacedProduct, OffersTheRepairPageAndGoesOnEitherWay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ReplacedProduct, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Answers, ReplacedProduct, testing::Bool(),
                          [](const auto& info) { return info.param ? "Yes" : "No"; });
 
 TEST_F(DeviceLookup, WithoutATokenNothingIsPostedAndTheReasonIsShown) {
@@ -151,7 +152,7 @@ TEST_F(DeviceLookup, WithoutATokenNothingIsPostedAndTheReasonIsShown) {
         StartSite({c.tokenPage, GbkPage(QStringLiteral("<p>never asked for</p>"))});
         OpenWindow();
         Click(form->btnimei);
-        EXPECT_EQ(Pane(), Lines({kStart, c.line, kEnd})) << c.name;
+        EXPECT_EQ(Pane(), JoinLines({kStart, c.line, kEnd})) << c.name;
         EXPECT_EQ(site->Requests().size(), 1u) << c.name;
     }
 }
@@ -159,21 +160,21 @@ TEST_F(DeviceLookup, WithoutATokenNothingIsPostedAndTheReasonIsShown) {
 TEST_F(DeviceLookup, SiteDownIsReported) {
     OpenWindow(QStringLiteral("http://127.0.0.1:1/"));
     Click(form->btnimei);
-    EXPECT_EQ(Pane(), Lines({kStart, kNetworkFailure, kEnd}));
+    EXPECT_EQ(Pane(), JoinLines({kStart, kNetworkFailure, kEnd}));
 }
 
 TEST_F(DeviceLookup, FailedPostIsReportedAndFramedEmpty) {
     StartSite({TokenPage(QStringLiteral("t")), Status(500, "Internal Server Error")});
     OpenWindow();
     Click(form->btnimei);
-    EXPECT_EQ(Pane(), Lines({kStart, kNetworkFailure, {}, {}, kRemark1, kRemark2, {}, kEnd}));
+    EXPECT_EQ(Pane(), JoinLines({kStart, kNetworkFailure, {}, {}, kRemark1, kRemark2, {}, kEnd}));
 }
 
 TEST_F(DeviceLookup, PageWithoutRowsAsksForANewVersion) {
     StartSite({TokenPage(QStringLiteral("t")), GbkPage(QStringLiteral("<p>网站改版了</p>"))});
     OpenWindow();
     Click(form->btnimei);
-    EXPECT_EQ(Pane(), Lines({kStart, kNewVersion, kEnd}));
+    EXPECT_EQ(Pane(), JoinLines({kStart, kNewVersion, kEnd}));
 }
 
 TEST_F(DeviceLookup, TwoLookupsShareNoCookies) {
@@ -208,8 +209,8 @@ TEST_F(DeviceLookup, WindowKeepsPaintingWhileTheSiteIsSlow) {
     Click(form->btnimei);
 
     EXPECT_TRUE(painted);
-    EXPECT_EQ(paneMeanwhile, Lines({kStart}));
-    EXPECT_EQ(Pane(), Lines({kStart, kNewVersion, kEnd}));
+    EXPECT_EQ(paneMeanwhile, JoinLines({kStart}));
+    EXPECT_EQ(Pane(), JoinLines({kStart, kNewVersion, kEnd}));
 }
 
 TEST_F(DeviceLookup, EditingAfterALookupShowsTheHintAgain) {

@@ -1,5 +1,6 @@
 #include "LookupFixture.h"
-#include "tests/window/ModalBoxes.h"
+#include "lookup/TextOps.h"
+#include "tests/support/ModalBoxes.h"
 #include "window/MemoEdit.h"
 #include "window/MessageBox.h"
 
@@ -15,13 +16,13 @@ const QString kRemark =
     QStringLiteral("由于现在移动,电信和联通的ICCID编码规则都比较混乱所以本查询结果仅供参考!");
 
 QString Framed(const QString& result) {
-    return Lines({kStart, {}}) + result + Lines({{}, kRemark, {}, kEnd});
+    return JoinLines({kStart, {}}) + result + JoinLines({{}, kRemark, {}, kEnd});
 }
 
 QString Rows(const QString& iccid, const QString& carrier, const QString& cardType) {
-    return Lines({QStringLiteral("ICCID号码:") + iccid, QStringLiteral("运营商:") + carrier,
-                  QStringLiteral("卡类型:") + cardType, QStringLiteral("归属省份:广东省"),
-                  QStringLiteral("归属城市:广州市(020)"), QStringLiteral("发卡年份:2017年")});
+    return JoinLines({QStringLiteral("ICCID号码:") + iccid, QStringLiteral("运营商:") + carrier,
+                      QStringLiteral("卡类型:") + cardType, QStringLiteral("归属省份:广东省"),
+                      QStringLiteral("归属城市:广州市(020)"), QStringLiteral("发卡年份:2017年")});
 }
 
 using IccidLookup = LookupTest;
@@ -41,7 +42,7 @@ TEST_F(IccidLookup, ShowsTheRowsWithoutAnOffer) {
     EXPECT_TRUE(browser.opened.isEmpty());
 }
 
-class ChinaUnicom : public LookupTest, public ::testing::WithParamInterface<bool> {};
+class ChinaUnicom : public LookupTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(ChinaUnicom, OfferComesBeforeAnyRequest) {
     const bool yes = GetParam();
@@ -52,7 +53,7 @@ TEST_P(ChinaUnicom, OfferComesBeforeAnyRequest) {
     QString paneWhileAsking;
     std::size_t requestsWhileAsking = 99;
     QString question;
-    WhenMessageBoxShows([&](QMessageBox& box) {
+    AnswerMessageBox answer([&](QMessageBox& box) {
         paneWhileAsking = Pane();
         requestsWhileAsking = site->Requests().size();
         question = box.text();
@@ -61,7 +62,7 @@ TEST_P(ChinaUnicom, OfferComesBeforeAnyRequest) {
     });
     Click(form->btniccid);
 
-    EXPECT_EQ(paneWhileAsking, Lines({kStart}));
+    EXPECT_EQ(paneWhileAsking, JoinLines({kStart}));
     EXPECT_EQ(requestsWhileAsking, 0u);
     EXPECT_EQ(question,
               QStringLiteral("系统检测到您的ICCID归属于中国联通，是否需要付费查询号码服务"));
@@ -75,7 +76,7 @@ TEST_P(ChinaUnicom, OfferComesBeforeAnyRequest) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ChinaUnicom, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Answers, ChinaUnicom, testing::Bool(),
                          [](const auto& info) { return info.param ? "Yes" : "No"; });
 
 TEST_F(IccidLookup, OnlyTheExactPrefixOffers) {
@@ -111,20 +112,22 @@ TEST_F(IccidLookup, FailuresEndAsTheDeviceLookupsDo) {
     const Case cases[] = {
         {"no token",
          {GbkPage(QStringLiteral("<p>首页</p>"))},
-         Lines({kStart,
-                QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版"),
-                kEnd})},
+         JoinLines(
+             {kStart,
+              QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版"),
+              kEnd})},
         {"token page failed",
          {Status(503, "Service Unavailable")},
-         Lines({kStart, QStringLiteral("网络异常请稍后再试"), kEnd})},
+         JoinLines({kStart, QStringLiteral("网络异常请稍后再试"), kEnd})},
         {"failed query",
          {TokenPage(QStringLiteral("t")), Status(404, "Not Found")},
-         Lines({kStart, QStringLiteral("网络异常请稍后再试"), {}, {}, kRemark, {}, kEnd})},
+         JoinLines({kStart, QStringLiteral("网络异常请稍后再试"), {}, {}, kRemark, {}, kEnd})},
         {"no rows",
          {TokenPage(QStringLiteral("t")), GbkPage(QStringLiteral("<p>无</p>"))},
-         Lines({kStart,
-                QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版"),
-                kEnd})},
+         JoinLines(
+             {kStart,
+              QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版"),
+              kEnd})},
     };
     for (const Case& c : cases) {
         StartSite(c.script);

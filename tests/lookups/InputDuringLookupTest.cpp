@@ -34,10 +34,10 @@ TEST_F(InputDuringLookup, IsHandledOnceTheLookupHasEnded) {
     QTest::keyClick(form->edtIMEI, Qt::Key_Return);
 
     const QString lookupPane =
-        Lines({QStringLiteral("正在查询苹果信息"),
-               QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:"
-                              "507318264获取新版"),
-               QStringLiteral("查询结束")});
+        JoinLines({QStringLiteral("正在查询苹果信息"),
+                   QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:"
+                                  "507318264获取新版"),
+                   QStringLiteral("查询结束")});
     EXPECT_EQ(Pane(), lookupPane);
     EXPECT_EQ(form->edtIMEI->text(), sample);
     EXPECT_TRUE(browser.opened.isEmpty());

@@ -33,13 +33,6 @@ loopback::Reply Status(int code, const std::string& reason) {
     return reply;
 }
 
-QString Lines(std::initializer_list<QString> lines) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
-    return text;
-}
-
 void LookupTest::StartSite(std::vector<loopback::Reply> script) {
     site = std::make_unique<loopback::LoopbackSite>(std::move(script));
 }
@@ -54,7 +47,7 @@ void LookupTest::StartDemoSite() {
 }
 
 void LookupTest::OpenWindow(const QString& queryBase) {
-    form = std::make_unique<TForm1>(queryBase, kServiceBase);
+    form = std::make_unique<TForm1>(queryBase, kServiceBase, kContacts);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tests/window/UrlCatcher.h"
+#include "tests/support/UrlCatcher.h"
+#include "tests/support/WindowSettings.h"
 #include "tools/loopback/LoopbackSite.h"
 #include "window/TForm1.h"
 
@@ -21,11 +22,8 @@ loopback::Reply GbkPage(const QString& html, const std::string& extraHeaders = {
 loopback::Reply TokenPage(const QString& token, const std::string& extraHeaders = {});
 loopback::Reply Status(int code, const std::string& reason);
 
-// Lines joined with CR LF, each ended by one, as the pane holds them.
-QString Lines(std::initializer_list<QString> lines);
-
 // The real window against a loopback site, with the browser caught.
-class LookupTest : public ::testing::Test {
+class LookupTest : public testing::Test {
 protected:
     void StartSite(std::vector<loopback::Reply> script);
     void StartDemoSite();

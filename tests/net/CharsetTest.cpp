@@ -9,7 +9,7 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace testing;
+using namespace test;
 using loopback::LoopbackSite;
 
 struct CharsetCase {
@@ -32,7 +32,7 @@ QString Latin1(const std::string& bytes) {
     return QString::fromLatin1(bytes);
 }
 
-class CharsetTest : public ::testing::TestWithParam<CharsetCase> {};
+class CharsetTest : public testing::TestWithParam<CharsetCase> {};
 
 TEST_P(CharsetTest, DecodesByTheContentTypeOfTheReply) {
     const CharsetCase& c = GetParam();
@@ -49,7 +49,7 @@ const std::string kMetaPage = "<meta http-equiv=\"Content-Type\" content=\"text/
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CharsetTest,
-    ::testing::Values(
+    testing::Values(
         CharsetCase{"Gbk", "Content-Type: text/html; charset=GBK\r\n", kGbk, u"查询喆"_s},
         CharsetCase{"Gb2312ReadAsGbk", "Content-Type: text/html; charset=gb2312\r\n", kGbk,
                     u"查询喆"_s},

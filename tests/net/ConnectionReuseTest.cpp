@@ -10,7 +10,7 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace testing;
+using namespace test;
 using loopback::LoopbackSite;
 using loopback::Reply;
 
@@ -24,7 +24,7 @@ void PrintTo(const ReuseCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ConnectionReuseTest : public ::testing::TestWithParam<ReuseCase> {};
+class ConnectionReuseTest : public testing::TestWithParam<ReuseCase> {};
 
 TEST_P(ConnectionReuseTest, GetReusesOnlyAConnectionTheServerKeptOpen) {
     LoopbackSite site({GetParam().first, Ok("second")});
@@ -38,7 +38,7 @@ TEST_P(ConnectionReuseTest, GetReusesOnlyAConnectionTheServerKeptOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionReuseTest,
-    ::testing::Values(
+    testing::Values(
         ReuseCase{"Http11", Ok("first"), true},
         ReuseCase{"Http11Chunked",
                   {.bytes = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"

@@ -10,7 +10,7 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace testing;
+using namespace test;
 using loopback::LoopbackSite;
 
 std::string CookieLineOf(const loopback::Request& request) {
@@ -54,7 +54,8 @@ TEST(CookieTest, AnotherHostNameOfTheSameServerGetsNoCookie) {
     LoopbackSite site({Ok("page", "text/html", "Set-Cookie: sid=1\r\n"), Ok("other")});
     QueryClient client(QuickOptions(site.BaseUrl()));
     client.Get(Url(site));
-    client.Get(QString::fromStdString("http://localhost:" + std::to_string(site.Port()) + "/"));
+    // 127.0.0.2 reaches the same loopback server under a different host name.
+    client.Get(QString::fromStdString("http://127.0.0.2:" + std::to_string(site.Port()) + "/"));
     ASSERT_EQ(site.Requests().size(), 2u);
     EXPECT_EQ(CookieLineOf(site.Requests()[1]), "");
 }
@@ -72,7 +73,7 @@ void PrintTo(const MatchCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class CookieMatchTest : public ::testing::TestWithParam<MatchCase> {};
+class CookieMatchTest : public testing::TestWithParam<MatchCase> {};
 
 TEST_P(CookieMatchTest, FollowsDomainAndPathRules) {
     const MatchCase& c = GetParam();
@@ -84,7 +85,7 @@ TEST_P(CookieMatchTest, FollowsDomainAndPathRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CookieMatchTest,
-    ::testing::Values(
+    testing::Values(
         MatchCase{"SameHost", u"http://cx.example.com/", "a=1", u"http://cx.example.com/x", u"a=1"},
         MatchCase{"HostOnlyNotToSubdomain", u"http://example.com/", "a=1",
                   u"http://www.example.com/", u""},

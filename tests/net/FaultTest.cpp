@@ -14,7 +14,7 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace testing;
+using namespace test;
 using loopback::LoopbackSite;
 using loopback::Reply;
 using After = Reply::After;
@@ -46,7 +46,7 @@ std::string Status(const std::string& line, const std::string& fields = {}) {
     return "HTTP/1.1 " + line + "\r\n" + fields + "Content-Length: 4\r\n\r\npage";
 }
 
-class FaultTest : public ::testing::TestWithParam<std::tuple<FaultCase, bool>> {};
+class FaultTest : public testing::TestWithParam<std::tuple<FaultCase, bool>> {};
 
 TEST_P(FaultTest, EndsCleanlyWithNothingLeftOpen) {
     const auto& [c, drip] = GetParam();
@@ -73,8 +73,8 @@ TEST_P(FaultTest, EndsCleanlyWithNothingLeftOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaultTest,
-    ::testing::Combine(
-        ::testing::Values(
+    testing::Combine(
+        testing::Values(
             Fails("SilenceBeforeTheHead", "", After::KeepOpen),
             Fails("SilenceInTheHead", kHead, After::KeepOpen),
             Fails("SilenceMidBody", kHead + "Content-Length: 10\r\n\r\nabc", After::KeepOpen),
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
             Gives("NoContent", "HTTP/1.1 204 No Content\r\n\r\n", After::KeepOpen, u""_s),
             Gives("OtherSuccess", Status("203 Non-Authoritative Information"), After::KeepOpen,
                   u"page"_s)),
-        ::testing::Bool()),
+        testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) ? "_Dripped" : "");

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <string>
 
-namespace xjt::testing {
+namespace xjt::test {
 
 using namespace std::chrono_literals;
 
@@ -47,4 +47,4 @@ inline std::string TokenPage(const std::string& token) {
     return "<form><input type='hidden' name='qm_token' value='" + token + "'/></form>";
 }
 
-} // namespace xjt::testing
+} // namespace xjt::test

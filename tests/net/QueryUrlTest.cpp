@@ -17,7 +17,7 @@ struct UrlCase {
     const char16_t* hostHeader;
 };
 
-class ParseQueryUrlTest : public ::testing::TestWithParam<UrlCase> {};
+class ParseQueryUrlTest : public testing::TestWithParam<UrlCase> {};
 
 TEST_P(ParseQueryUrlTest, KeepsTheTargetExactlyAsWritten) {
     const UrlCase& c = GetParam();
@@ -29,17 +29,16 @@ TEST_P(ParseQueryUrlTest, KeepsTheTargetExactlyAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseQueryUrlTest,
-                         ::testing::Values(UrlCase{u"http://cx.example.com/", u"cx.example.com", 80,
-                                                   u"/", u"cx.example.com"},
-                                           UrlCase{u"http://cx.example.com", u"cx.example.com", 80,
-                                                   u"/", u"cx.example.com"},
-                                           UrlCase{u"http://127.0.0.1:18620/iccid/", u"127.0.0.1",
-                                                   18620, u"/iccid/", u"127.0.0.1:18620"},
-                                           UrlCase{u"HTTP://h:80/x", u"h", 80, u"/x", u"h"},
-                                           UrlCase{u"http://h?s=1", u"h", 80, u"/?s=1", u"h"},
-                                           UrlCase{u"http://h/iccid/?s=89 86%20查&qm_token=t#x",
-                                                   u"h", 80, u"/iccid/?s=89 86%20查&qm_token=t#x",
-                                                   u"h"}));
+                         testing::Values(UrlCase{u"http://cx.example.com/", u"cx.example.com", 80,
+                                                 u"/", u"cx.example.com"},
+                                         UrlCase{u"http://cx.example.com", u"cx.example.com", 80,
+                                                 u"/", u"cx.example.com"},
+                                         UrlCase{u"http://127.0.0.1:18620/iccid/", u"127.0.0.1",
+                                                 18620, u"/iccid/", u"127.0.0.1:18620"},
+                                         UrlCase{u"HTTP://h:80/x", u"h", 80, u"/x", u"h"},
+                                         UrlCase{u"http://h?s=1", u"h", 80, u"/?s=1", u"h"},
+                                         UrlCase{u"http://h/iccid/?s=89 86%20查&qm_token=t#x", u"h",
+                                                 80, u"/iccid/?s=89 86%20查&qm_token=t#x", u"h"}));
 
 TEST(ParseQueryUrlTest, RejectsWhatIsNotPlainHttp) {
     for (const char16_t* url :
@@ -66,7 +65,7 @@ struct AsciiCase {
     const char* ascii;
 };
 
-class ToHeadAsciiTest : public ::testing::TestWithParam<AsciiCase> {};
+class ToHeadAsciiTest : public testing::TestWithParam<AsciiCase> {};
 
 TEST_P(ToHeadAsciiTest, PutsAQuestionMarkForWhatIsNotPrintableAscii) {
     EXPECT_EQ(ToHeadAscii(GetParam().text), GetParam().ascii);
@@ -74,10 +73,10 @@ TEST_P(ToHeadAsciiTest, PutsAQuestionMarkForWhatIsNotPrintableAscii) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToHeadAsciiTest,
-    ::testing::Values(AsciiCase{u"/iccid/?s=8986 01&t=%41", "/iccid/?s=8986 01&t=%41"},
-                      AsciiCase{u"/?s=查询", "/?s=??"}, AsciiCase{u"é\u00A0\u007F", "???"},
-                      AsciiCase{u"a\r\nHost: evil", "a??Host: evil"},
-                      AsciiCase{u"\U0001F600x", "?x"}));
+    testing::Values(AsciiCase{u"/iccid/?s=8986 01&t=%41", "/iccid/?s=8986 01&t=%41"},
+                    AsciiCase{u"/?s=查询", "/?s=??"}, AsciiCase{u"é\u00A0\u007F", "???"},
+                    AsciiCase{u"a\r\nHost: evil", "a??Host: evil"},
+                    AsciiCase{u"\U0001F600x", "?x"}));
 
 } // namespace
 } // namespace xjt

@@ -34,7 +34,7 @@ ReplyMessage Read(const ReaderCase& c, std::size_t piece) {
     return reader.Take();
 }
 
-class ReplyReaderTest : public ::testing::TestWithParam<std::tuple<ReaderCase, std::size_t>> {};
+class ReplyReaderTest : public testing::TestWithParam<std::tuple<ReaderCase, std::size_t>> {};
 
 TEST_P(ReplyReaderTest, ReadsTheSameReplyHoweverTheBytesArrive) {
     const auto& [c, piece] = GetParam();
@@ -53,8 +53,8 @@ const std::string kBigField = "X-Padding: " + std::string(64 * 1024, 'p') + "\r\
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplyReaderTest,
-    ::testing::Combine(
-        ::testing::Values(
+    testing::Combine(
+        testing::Values(
             ReaderCase{"Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", false, 200,
                        "hello", true},
             ReaderCase{"Chunked",
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
             ReaderCase{"ConflictingLengths",
                        "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", false,
                        0, "", false}),
-        ::testing::Values(std::size_t{1}, std::size_t{7}, std::string::npos)),
+        testing::Values(std::size_t{1}, std::size_t{7}, std::string::npos)),
     [](const auto& info) {
         const std::size_t piece = std::get<1>(info.param);
         return std::string(std::get<0>(info.param).name) +

@@ -8,7 +8,7 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace testing;
+using namespace test;
 using loopback::LoopbackSite;
 using loopback::Request;
 

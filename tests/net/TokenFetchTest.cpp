@@ -9,7 +9,7 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace testing;
+using namespace test;
 using loopback::LoopbackSite;
 using loopback::Reply;
 
@@ -26,7 +26,7 @@ void PrintTo(const FetchCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class FetchTokenTest : public ::testing::TestWithParam<FetchCase> {};
+class FetchTokenTest : public testing::TestWithParam<FetchCase> {};
 
 TEST_P(FetchTokenTest, GivesTheTokenOrTellsWhyThereIsNone) {
     LoopbackSite site({GetParam().reply, GetParam().reply});
@@ -43,7 +43,7 @@ TEST_P(FetchTokenTest, GivesTheTokenOrTellsWhyThereIsNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FetchTokenTest,
-    ::testing::Values(
+    testing::Values(
         FetchCase{"Found", Ok(TokenPage(" ab12cd ")), u"ab12cd"_s, Outcome::Token},
         FetchCase{"FirstOfTwo", Ok(TokenPage("one") + TokenPage("two")), u"one"_s, Outcome::Token},
         FetchCase{"Missing", Ok("<html>no form</html>"), u"Err"_s, Outcome::NoToken},

@@ -17,10 +17,10 @@ TEST(TextOps, TrimRemovesOnlyControlsAndSpaces) {
 }
 
 TEST(TextOps, EmptyTextIsNeverFoundAndHoldsNothing) {
-    EXPECT_EQ(Pos(u"", u"abc"), 0);
-    EXPECT_EQ(Pos(u"a", u""), 0);
-    EXPECT_EQ(Pos(u"c", u"abc"), 3);
-    EXPECT_EQ(Pos(u"B", u"abc"), 0);
+    EXPECT_EQ(Pos(u"abc", u""), 0);
+    EXPECT_EQ(Pos(u"", u"a"), 0);
+    EXPECT_EQ(Pos(u"abc", u"c"), 3);
+    EXPECT_EQ(Pos(u"abc", u"B"), 0);
     EXPECT_FALSE(Contains(u"abc", u""));
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/WindowSettings.h"
 #include "window/MemoEdit.h"
 #include "window/TForm1.h"
 
@@ -19,7 +20,7 @@ QString AccessibleName(QWidget* widget) {
 }
 
 TEST(AccessibilityTest, EveryControlIsAnnouncedByItsOwnName) {
-    TForm1 Form1(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("http://127.0.0.1:9/svc/"));
+    TForm1 Form1(test::kNoQuerySite, test::kNoServiceSite, test::kContacts);
     Form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1));
 

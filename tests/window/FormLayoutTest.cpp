@@ -1,3 +1,4 @@
+#include "tests/support/WindowSettings.h"
 #include "window/MemoEdit.h"
 #include "window/TForm1.h"
 
@@ -49,7 +50,7 @@ const ControlCase kControls[] = {
     {"btn2", "GroupBox1", {495, 55, 98, 25}, QStringLiteral("自助查询系统")},
 };
 
-class FormLayoutTest : public ::testing::Test {
+class FormLayoutTest : public testing::Test {
 protected:
     void SetUp() override {
         Form1.show();
@@ -58,7 +59,7 @@ protected:
 
     QWidget* Control(const char* name) { return Form1.findChild<QWidget*>(QLatin1String(name)); }
 
-    TForm1 Form1;
+    TForm1 Form1{test::kNoQuerySite, test::kNoServiceSite, test::kContacts};
 };
 
 TEST_F(FormLayoutTest, WindowHasItsCaptionAndClientSize) {

@@ -1,8 +1,7 @@
 #include "window/MemoEdit.h"
 #include "window/TForm1.h"
 
-#include "ContactSettings.h"
-#include "SiteSettings.h"
+#include "tests/support/WindowSettings.h"
 
 #include <QStringList>
 
@@ -42,7 +41,7 @@ const std::map<int, QString> kFixedLines = {
 };
 
 QStringList IntroLinesShown() {
-    TForm1 Form1(QStringLiteral("http://127.0.0.1:9/"), kServiceBase);
+    TForm1 Form1(test::kNoQuerySite, kServiceBase, test::kContacts);
     return Form1.Memo1->text().split(QStringLiteral("\r\n"));
 }
 
@@ -66,24 +65,13 @@ TEST(IntroTextTest, FixedLinesAreExact) {
 }
 
 TEST(IntroTextTest, ContactLinesCarryTheSettingsWithTheirSpacing) {
-    using namespace settings;
     const QStringList lines = IntroLinesShown();
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines[4], QStringLiteral("苹果自助查询:") + kServiceBase +
                             QStringLiteral("    苹果找回QQ群:507318264"));
-    EXPECT_EQ(lines[5], QStringLiteral("专业网店服务:") + QString::fromUtf16(kContactShopUrl) +
-                            QStringLiteral("  联系旺旺号:") + QString::fromUtf16(kContactShopChat));
-    EXPECT_EQ(lines[6], QStringLiteral("论坛技术支持:") + QString::fromUtf16(kContactForumUrl) +
-                            QStringLiteral("   建议邮箱:") + QString::fromUtf16(kContactMail));
-}
-
-TEST(IntroTextTest, ServiceLineUsesTheBuiltInServiceSiteByDefault) {
-    TForm1 Form1;
-    const QStringList lines = Form1.Memo1->text().split(QStringLiteral("\r\n"));
-    ASSERT_GE(lines.size(), 5);
-    EXPECT_EQ(lines[4], QStringLiteral("苹果自助查询:") +
-                            QString::fromUtf16(settings::kServiceSiteBaseUrl) +
-                            QStringLiteral("    苹果找回QQ群:507318264"));
+    EXPECT_EQ(lines[5], QStringLiteral("专业网店服务:https://shop.test/  联系旺旺号:旺旺店"));
+    EXPECT_EQ(lines[6],
+              QStringLiteral("论坛技术支持:https://forum.test/   建议邮箱:help@mail.test"));
 }
 
 } // namespace

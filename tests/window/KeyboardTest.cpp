@@ -1,4 +1,5 @@
-#include "tests/window/UrlCatcher.h"
+#include "tests/support/UrlCatcher.h"
+#include "tests/support/WindowSettings.h"
 #include "window/MemoEdit.h"
 #include "window/TForm1.h"
 
@@ -26,13 +27,13 @@ void PrintTo(const KeyCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class KeyboardTest : public ::testing::TestWithParam<KeyCase> {};
+class KeyboardTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyboardTest, ReturnPressesTheMatchingButton) {
     const KeyCase& c = GetParam();
     test::UrlCatcher browser;
     // Nothing listens on port 1, so a lookup ends at once with its network line.
-    TForm1 Form1(QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("http://127.0.0.1:9/svc/"));
+    TForm1 Form1(test::kNoQuerySite, test::kNoServiceSite, test::kContacts);
     Form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1));
     auto* target = Form1.findChild<QWidget*>(QLatin1String(c.focus));
@@ -55,7 +56,7 @@ TEST_P(KeyboardTest, ReturnPressesTheMatchingButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardTest,
-    ::testing::Values(
+    testing::Values(
         KeyCase{"ReturnInImei", "edtIMEI", Qt::Key_Return, {}, "正在查询苹果信息", nullptr},
         KeyCase{"EnterInImei", "edtIMEI", Qt::Key_Enter, Qt::KeypadModifier, "正在查询苹果信息",
                 nullptr},

@@ -1,3 +1,4 @@
+#include "tests/support/WindowSettings.h"
 #include "window/MemoEdit.h"
 #include "window/TForm1.h"
 
@@ -18,7 +19,7 @@ QString IccidHint(int length) {
     return QStringLiteral("当前字符长度为:%1 (正常19/20位)").arg(length);
 }
 
-class LengthHintTest : public ::testing::Test {
+class LengthHintTest : public testing::Test {
 protected:
     void SetUp() override {
         Form1.show();
@@ -39,7 +40,7 @@ protected:
 
     QString Pane() const { return Form1.Memo1->text(); }
 
-    TForm1 Form1;
+    TForm1 Form1{test::kNoQuerySite, test::kNoServiceSite, test::kContacts};
 };
 
 TEST_F(LengthHintTest, NoHintBeforeTheFirstEdit) {

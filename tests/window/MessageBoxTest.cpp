@@ -1,12 +1,10 @@
 #include "window/MessageBox.h"
-#include "tests/window/ModalBoxes.h"
-#include "window/MessageBoxAsker.h"
-
-#include "app/QtTranslation.h"
+#include "tests/support/ModalBoxes.h"
+#include "tests/support/UrlCatcher.h"
+#include "window/ServiceDesk.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -18,28 +16,34 @@ const QString kCaption = QStringLiteral("系统提示");
 const QString kQuestion =
     QStringLiteral("系统检测到您的ICCID归属于中国联通，是否需要付费查询号码服务");
 
+// Puts the China Unicom offer to the user; true when the answer opened its service page.
+bool OfferAccepted() {
+    test::UrlCatcher browser;
+    ServiceDesk desk(QStringLiteral("http://127.0.0.1:9/service/"));
+    desk.OfferPrompt(kQuestion, QStringLiteral("iccid"));
+    return !browser.opened.isEmpty();
+}
+
 TEST(MessageBoxTest, ScriptedAnswerIsReturnedOnceWithoutABox) {
-    MessageBoxAsker asker;
     MessageBox::setNextAnswer(MessageBox::Yes);
-    EXPECT_TRUE(asker.AskYesNo(kCaption, kQuestion));
+    EXPECT_TRUE(OfferAccepted());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     MessageBox::setNextAnswer(MessageBox::No);
-    EXPECT_FALSE(asker.AskYesNo(kCaption, kQuestion));
+    EXPECT_FALSE(OfferAccepted());
 
     // The script is used up: the next question shows a real box again.
     bool shown = false;
-    test::WhenMessageBoxShows([&](QMessageBox& box) {
+    test::AnswerMessageBox answer([&](QMessageBox& box) {
         shown = true;
         box.button(QMessageBox::No)->click();
     });
-    EXPECT_FALSE(asker.AskYesNo(kCaption, kQuestion));
+    EXPECT_FALSE(OfferAccepted());
     EXPECT_TRUE(shown);
 }
 
 TEST(MessageBoxTest, OfferIsAnOwnerlessApplicationModalInformationBox) {
-    MessageBoxAsker asker;
-    test::WhenMessageBoxShows([](QMessageBox& box) {
+    test::AnswerMessageBox answer([](QMessageBox& box) {
         EXPECT_EQ(box.windowTitle(), kCaption);
         EXPECT_EQ(box.text(), kQuestion);
         EXPECT_EQ(box.icon(), QMessageBox::Information);
@@ -49,27 +53,12 @@ TEST(MessageBoxTest, OfferIsAnOwnerlessApplicationModalInformationBox) {
         EXPECT_EQ(box.parentWidget(), nullptr);
         box.button(QMessageBox::Yes)->click();
     });
-    EXPECT_TRUE(asker.AskYesNo(kCaption, kQuestion));
+    EXPECT_TRUE(OfferAccepted());
 }
 
-TEST(MessageBoxTest, AnswerNoIsFalse) {
-    MessageBoxAsker asker;
-    test::WhenMessageBoxShows([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
-    EXPECT_FALSE(asker.AskYesNo(kCaption, kQuestion));
-}
-
-TEST(MessageBoxTest, QtChineseTranslationNamesTheButtonsInChinese) {
-    if (!InstallQtChineseTranslation(*qApp)) {
-        GTEST_SKIP() << "qtbase_zh_CN is not installed in "
-                     << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
-    }
-    MessageBoxAsker asker;
-    test::WhenMessageBoxShows([](QMessageBox& box) {
-        EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")));
-        EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
-        box.button(QMessageBox::No)->click();
-    });
-    asker.AskYesNo(kCaption, kQuestion);
+TEST(MessageBoxTest, AnswerNoOpensNothing) {
+    test::AnswerMessageBox answer([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+    EXPECT_FALSE(OfferAccepted());
 }
 
 } // namespace

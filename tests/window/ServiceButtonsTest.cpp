@@ -1,4 +1,5 @@
-#include "tests/window/UrlCatcher.h"
+#include "tests/support/UrlCatcher.h"
+#include "tests/support/WindowSettings.h"
 #include "window/MemoEdit.h"
 #include "window/TForm1.h"
 
@@ -19,11 +20,11 @@ void PrintTo(const ButtonCase& c, std::ostream* out) {
     *out << c.button;
 }
 
-class ServiceButtonsTest : public ::testing::TestWithParam<ButtonCase> {};
+class ServiceButtonsTest : public testing::TestWithParam<ButtonCase> {};
 
 TEST_P(ServiceButtonsTest, OpensItsServicePageAndLeavesThePaneAlone) {
     test::UrlCatcher browser;
-    TForm1 Form1(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("http://127.0.0.1:9/svc/"));
+    TForm1 Form1(test::kNoQuerySite, QStringLiteral("http://127.0.0.1:9/svc/"), test::kContacts);
     Form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1));
     const QString before = Form1.Memo1->text();
@@ -39,8 +40,8 @@ TEST_P(ServiceButtonsTest, OpensItsServicePageAndLeavesThePaneAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothButtons, ServiceButtonsTest,
-    ::testing::Values(ButtonCase{"btn1", "http://127.0.0.1:9/svc/url.asp?buy=iphone"},
-                      ButtonCase{"btn2", "http://127.0.0.1:9/svc/url.asp?buy=find"}),
+    testing::Values(ButtonCase{"btn1", "http://127.0.0.1:9/svc/url.asp?buy=iphone"},
+                    ButtonCase{"btn2", "http://127.0.0.1:9/svc/url.asp?buy=find"}),
     [](const auto& info) { return std::string(info.param.button); });
 
 } // namespace

@@ -19,6 +19,8 @@ fi
 
 source "$(dirname "$0")/../../tools/x11-window.sh"
 
+# The real window, whatever platform the caller's tests were told to use.
+unset QT_QPA_PLATFORM
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT

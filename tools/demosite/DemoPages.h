@@ -6,12 +6,6 @@
 // The pages of the demo lookup site, as a Chinese site would send them.
 namespace xjt::demo {
 
-struct Page {
-    int status = 200;
-    QByteArray contentType; // empty for no Content-Type header
-    QByteArray body;
-};
-
 QString DeviceTokenPage(const QString& token);
 QString IccidTokenPage(const QString& token);
 // The result page for an IMEI or serial number: rows, or one of the site's notices.

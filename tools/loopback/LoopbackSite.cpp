@@ -131,8 +131,11 @@ class LoopbackSite::Impl {
 public:
     Impl(Handler handler, std::uint16_t port)
         : handler_(std::move(handler))
-        , acceptor_(io_, tcp::endpoint(asio::ip::address_v4::loopback(), port)) {
-        asio::co_spawn(io_, Accept(), asio::detached);
+        , acceptor_(io_, tcp::endpoint(asio::ip::address_v4::loopback(), port))
+        , secondAcceptor_(io_) {
+        asio::co_spawn(io_, Accept(acceptor_), asio::detached);
+        if (ListenOnSecondAddress())
+            asio::co_spawn(io_, Accept(secondAcceptor_), asio::detached);
     }
 
     void Run() { io_.run(); }
@@ -181,11 +184,26 @@ private:
         int connection_;
     };
 
-    asio::awaitable<void> Accept() {
+    // 127.0.0.2 is loopback on Linux too: the same site under a second host name. Where it is
+    // not, or the port is taken there, the site serves on 127.0.0.1 alone.
+    bool ListenOnSecondAddress() {
+        const tcp::endpoint second(asio::ip::make_address_v4("127.0.0.2"), Port());
+        error_code error;
+        secondAcceptor_.open(second.protocol(), error);
+        if (!error)
+            secondAcceptor_.bind(second, error);
+        if (!error)
+            secondAcceptor_.listen(asio::socket_base::max_listen_connections, error);
+        if (error)
+            secondAcceptor_.close(error);
+        return secondAcceptor_.is_open();
+    }
+
+    asio::awaitable<void> Accept(tcp::acceptor& acceptor) {
         for (;;) {
             error_code error;
             tcp::socket socket =
-                co_await acceptor_.async_accept(asio::redirect_error(asio::use_awaitable, error));
+                co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
             if (error)
                 co_return;
             socket.set_option(tcp::no_delay(true), error); // so that a drip goes out byte by byte
@@ -233,6 +251,7 @@ private:
     Handler handler_;
     asio::io_context io_;
     tcp::acceptor acceptor_;
+    tcp::acceptor secondAcceptor_;
     std::thread thread_;
 };
 

@@ -37,7 +37,8 @@ struct Reply {
 using Handler = std::function<Reply(const Request&)>;
 
 // A real HTTP/1 site on 127.0.0.1 with its own thread: it reads each request (head and a body
-// of Content-Length bytes), records it, and answers with what the handler returns.
+// of Content-Length bytes), records it, and answers with what the handler returns. The same site
+// also answers on 127.0.0.2 at the same port, for tests that need a second host name.
 class LoopbackSite {
 public:
     // Port 0 picks a free port.

@@ -1,4 +1,5 @@
-#include "tests/window/ModalBoxes.h"
+#include "tests/support/ModalBoxes.h"
+#include "tests/support/WindowSettings.h"
 #include "window/MessageBox.h"
 #include "window/TForm1.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 const QString kStyleName = QStringLiteral("Smokey Quartz Kamri");
 
-class StyleManagerTest : public ::testing::Test {
+class StyleManagerTest : public testing::Test {
 protected:
     void TearDown() override { qApp->setStyleSheet(QString()); }
 };
@@ -34,7 +35,7 @@ TEST_F(StyleManagerTest, KnownStyleDressesTheApplication) {
 }
 
 TEST_F(StyleManagerTest, UnknownStyleShowsAnErrorBoxNamingIt) {
-    test::WhenMessageBoxShows([](QMessageBox& box) {
+    test::AnswerMessageBox answer([](QMessageBox& box) {
         EXPECT_EQ(box.icon(), QMessageBox::Critical);
         EXPECT_TRUE(box.text().contains(QStringLiteral("Smokey Quartz")));
         EXPECT_TRUE(box.text().contains(QStringLiteral("Nova")));
@@ -53,7 +54,7 @@ TEST_F(StyleManagerTest, NamesAreMatchedExactly) {
 TEST_F(StyleManagerTest, StartUpGoesOnAfterAnUnknownStyle) {
     MessageBox::setNextAnswer(MessageBox::Ok);
     EXPECT_FALSE(StyleManager::TrySetStyle(QStringLiteral("Carbon"), true));
-    TForm1 Form1;
+    TForm1 Form1(test::kNoQuerySite, test::kNoServiceSite, test::kContacts);
     Form1.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form1));
 }

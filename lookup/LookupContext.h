@@ -1,7 +1,5 @@
 #pragma once
 
-#include "lookup/QueryClient.h"
-
 #include <QString>
 
 #include <functional>
@@ -11,16 +9,14 @@ namespace xjt {
 class OfferPrompter;
 class ResultPane;
 
-// What a lookup needs from the outside world for one press of its button.
+// What a lookup reads from the outside world for one press of its button.
 struct LookupContext {
     ResultPane& pane;
     OfferPrompter& offers;
     QString queryBaseUrl;               // the lookup site's home page, ending in "/"
     std::function<QString()> readField; // the entry field's current text
-    QueryClientOptions client;          // refererUrl is filled in from queryBaseUrl
+    // Called often while a request waits on the network, so the window can keep painting.
+    std::function<void()> whileWaiting;
 };
-
-void RunDeviceLookup(const LookupContext& context);
-void RunIccidLookup(const LookupContext& context);
 
 } // namespace xjt

@@ -1,4 +1,3 @@
-#include "window/MemoPane.h"
 #include "window/MemoEdit.h"
 
 #include <QScrollBar>
@@ -45,11 +44,11 @@ const PaneCase kCases[] = {
     {"no-break and ideographic spaces stay", {Add(kNoBreakSpaces)}, kNoBreakSpaces + "\r\n"},
 };
 
-TEST(MemoPaneTest, OperationsGiveTheExactText) {
+TEST(MemoEditTest, OperationsGiveTheExactText) {
     for (const PaneCase& c : kCases) {
         SCOPED_TRACE(c.what);
         MemoEdit memo;
-        MemoPane pane(memo);
+        ResultPane& pane = memo;
         for (const Step& step : c.steps) {
             step(pane);
         }
@@ -57,18 +56,18 @@ TEST(MemoPaneTest, OperationsGiveTheExactText) {
     }
 }
 
-TEST(MemoPaneTest, CrLfSeparatedTextShowsAsLines) {
+TEST(MemoEditTest, CrLfSeparatedTextShowsAsLines) {
     MemoEdit memo;
-    MemoPane pane(memo);
+    ResultPane& pane = memo;
     pane.AddLine(QStringLiteral("型号:iPhone"));
     pane.AddLine(QStringLiteral("颜色:黑色"));
     EXPECT_EQ(memo.document()->blockCount(), 3);
     EXPECT_EQ(memo.document()->findBlockByNumber(1).text(), QStringLiteral("颜色:黑色"));
 }
 
-TEST(MemoPaneTest, TextTypedByTheUserReadsBackWithCrLf) {
+TEST(MemoEditTest, TextTypedByTheUserReadsBackWithCrLf) {
     MemoEdit memo;
-    MemoPane pane(memo);
+    ResultPane& pane = memo;
     memo.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
     pane.ReplaceText(QStringLiteral("ab\r\ncd"));
@@ -81,9 +80,9 @@ TEST(MemoPaneTest, TextTypedByTheUserReadsBackWithCrLf) {
     EXPECT_EQ(memo.text(), QStringLiteral("ab\r\ncde\r\nfg\r\n"));
 }
 
-TEST(MemoPaneTest, AddingScrollsTheLastLineIntoView) {
+TEST(MemoEditTest, AddingScrollsTheLastLineIntoView) {
     MemoEdit memo;
-    MemoPane pane(memo);
+    ResultPane& pane = memo;
     memo.resize(200, 60);
     memo.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));

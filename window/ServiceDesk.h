@@ -1,0 +1,25 @@
+#pragma once
+
+#include "lookup/OfferPrompter.h"
+
+#include <QString>
+#include <QUrl>
+
+namespace xjt {
+
+QUrl ServicePageUrl(const QString& serviceBaseUrl, const QString& key);
+
+// Opens the service site's pages in the desktop's browser and puts the paid follow-ups to the
+// user in an information box with Yes and No.
+class ServiceDesk : public OfferPrompter {
+public:
+    explicit ServiceDesk(QString serviceBaseUrl);
+
+    void OpenServicePage(const QString& key);
+    void OfferPrompt(const QString& question, const QString& key) override;
+
+private:
+    QString base_;
+};
+
+} // namespace xjt
