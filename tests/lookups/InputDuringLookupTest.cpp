@@ -1,4 +1,5 @@
 #include "LookupFixture.h"
+#include "lookup/TextOps.h"
 
 #include <QLineEdit>
 #include <QPushButton>

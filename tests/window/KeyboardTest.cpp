@@ -32,7 +32,7 @@ class KeyboardTest : public testing::TestWithParam<KeyCase> {};
 TEST_P(KeyboardTest, ReturnPressesTheMatchingButton) {
     const KeyCase& c = GetParam();
     test::UrlCatcher browser;
-    // Nothing listens on port 1, so a lookup ends at once with its network line.
+    // Nothing listens on the discard port, so a lookup ends at once with its network line.
     TForm1 Form1(test::kNoQuerySite, test::kNoServiceSite, test::kContacts);
     Form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1));
@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Qt::Key_Return,
                 {},
                 nullptr,
-                "http://127.0.0.1:9/svc/url.asp?buy=iphone"},
+                "http://127.0.0.1:9/service/url.asp?buy=iphone"},
         KeyCase{"EnterOnBtn2", "btn2", Qt::Key_Enter, Qt::KeypadModifier, nullptr,
-                "http://127.0.0.1:9/svc/url.asp?buy=find"}),
+                "http://127.0.0.1:9/service/url.asp?buy=find"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
