@@ -101,8 +101,8 @@ QString CurlClient::Perform(const QString& url) {
         throw std::runtime_error("status " + std::to_string(status));
     const char* contentType = nullptr;
     curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType);
-    return DecodeReplyBody(contentType ? std::optional<QByteArrayView>(contentType) : std::nullopt,
-                           QByteArrayView(handle_->body));
+    return DecodeReplyBody(contentType ? std::optional<std::string>(contentType) : std::nullopt,
+                           handle_->body);
 }
 
 } // namespace xjt::bench

@@ -1,6 +1,6 @@
 #include "lookup/ReplyReader.h"
 
-#include "lookup/QueryClient.h"
+#include "lookup/QueryError.h"
 
 // GCC's sanitizer builds see a boost::optional inside Beast's parser as maybe uninitialized,
 // a known false positive.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/QueryClient.h"
+#include "lookup/QueryError.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
