@@ -135,10 +135,12 @@ bool SiteConnection::RunUntil(const std::function<bool()>& done, Clock::time_poi
     while (!done()) {
         PaintIfDue();
         const auto now = Clock::now();
-        if (now >= deadline)
-            return false;
         if (io_.stopped())
             io_.restart();
+        if (now >= deadline) {
+            io_.poll(); // what arrived while the callback ran still counts
+            return done();
+        }
         // Returns as soon as one handler has run, so a completed operation costs no extra wait.
         io_.run_one_for(std::min(deadline, nextPaint_) - now);
     }
@@ -146,18 +148,18 @@ bool SiteConnection::RunUntil(const std::function<bool()>& done, Clock::time_poi
 }
 
 void SiteConnection::PaintIfDue() {
-    const auto now = Clock::now();
-    if (now < nextPaint_)
+    if (Clock::now() < nextPaint_)
         return;
-    nextPaint_ = now + kPaintGap;
-    if (!whileWaiting_)
-        return;
-    try {
-        whileWaiting_();
-    } catch (...) {
-        Close();
-        throw;
+    if (whileWaiting_) {
+        try {
+            whileWaiting_();
+        } catch (...) {
+            Close();
+            throw;
+        }
     }
+    // Counted from the end of the call, so that a slow callback still leaves the network a turn.
+    nextPaint_ = Clock::now() + kPaintGap;
 }
 
 void SiteConnection::Fail(const std::string& what) {

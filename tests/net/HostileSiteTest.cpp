@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace xjt {
@@ -231,6 +232,21 @@ INSTANTIATE_TEST_SUITE_P(
                                     Dripped({.bytes = kChunked + Hex(kSlowBody.size()) + "\r\n" +
                                                       kSlowBody + "\r\n0\r\n\r\n"})}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PaintCadenceTest, ACallbackSlowerThanTheCadenceStillLetsTheReplyIn) {
+    Reply late = Ok("late");
+    late.delay = 100ms;
+    LoopbackSite site({late});
+    int calls = 0;
+    QueryClientOptions options = QuickOptions(site.BaseUrl());
+    options.whileWaiting = [&calls] {
+        ++calls;
+        std::this_thread::sleep_for(30ms);
+    };
+    QueryClient client(options);
+    EXPECT_EQ(client.Get(Url(site)), u"late"_s);
+    EXPECT_GE(calls, 1);
+}
 
 struct Abandoned : std::runtime_error {
     Abandoned()
