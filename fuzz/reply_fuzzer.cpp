@@ -1,7 +1,7 @@
 // Feeds arbitrary server bytes through the client's reply reading, cookie taking and decoding.
 // The first byte sets the size of the pieces the bytes arrive in, as a socket might split them.
 #include "lookup/CookieStore.h"
-#include "lookup/QueryClient.h"
+#include "lookup/QueryError.h"
 #include "lookup/QueryUrl.h"
 #include "lookup/ReplyDecoding.h"
 #include "lookup/ReplyReader.h"
@@ -30,11 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cookies.TakeFromReply(kPage, reply.setCookies);
         (void)cookies.HeaderFor(kPage);
 
-        if (reply.contentType)
-            (void)xjt::DecodeReplyBody(QByteArrayView(*reply.contentType),
-                                       QByteArrayView(reply.body));
-        else
-            (void)xjt::DecodeReplyBody(std::nullopt, QByteArrayView(reply.body));
+        (void)xjt::DecodeReplyBody(reply.contentType, reply.body);
     } catch (const xjt::QueryError&) {
         // A malformed or cut-short reply is a clean failure.
     }

@@ -56,9 +56,7 @@ QString QueryClient::Impl::Request(const QueryUrl& url, RequestHeadParts::Kind k
         connection_.Close(); // a failure ends the exchange, so nothing is left open
         throw QueryError(reply.statusLine, reply.status);
     }
-    if (!reply.contentType)
-        return DecodeReplyBody(std::nullopt, QByteArrayView(reply.body));
-    return DecodeReplyBody(QByteArrayView(*reply.contentType), QByteArrayView(reply.body));
+    return DecodeReplyBody(reply.contentType, reply.body);
 }
 
 ReplyMessage QueryClient::Impl::Exchange(const QueryUrl& url, const std::string& request,

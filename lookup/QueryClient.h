@@ -1,27 +1,15 @@
 #pragma once
 
+#include "lookup/QueryError.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 namespace xjt {
-
-// Any failure of a request: resolution, connection, time-out, broken or malformed reply, or a
-// status other than 2xx. The lookups never tell them apart.
-class QueryError : public std::runtime_error {
-public:
-    explicit QueryError(const std::string& what, int status = 0)
-        : std::runtime_error(what)
-        , status_(status) {}
-    int Status() const { return status_; }
-
-private:
-    int status_;
-};
 
 struct QueryClientOptions {
     QString refererUrl;                              // sent as Referer on every request

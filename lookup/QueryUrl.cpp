@@ -1,6 +1,6 @@
 #include "lookup/QueryUrl.h"
 
-#include "lookup/QueryClient.h"
+#include "lookup/QueryError.h"
 
 namespace xjt {
 

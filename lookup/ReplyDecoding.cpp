@@ -35,16 +35,17 @@ QByteArray CharsetOf(QByteArrayView contentType) {
     return {};
 }
 
-QString DecodeReplyBody(std::optional<QByteArrayView> contentType, QByteArrayView body) {
+QString DecodeReplyBody(const std::optional<std::string>& contentType, const std::string& body) {
+    const QByteArrayView bytes(body);
     if (contentType) {
-        const QByteArray charset = CharsetOf(*contentType);
+        const QByteArray charset = CharsetOf(QByteArrayView(*contentType));
         if (!charset.isEmpty()) {
             QStringDecoder decoder(DecoderNameFor(charset).constData());
             if (decoder.isValid())
-                return decoder.decode(body);
+                return decoder.decode(bytes);
         }
     }
-    return QString::fromLatin1(body);
+    return QString::fromLatin1(bytes);
 }
 
 } // namespace xjt

@@ -1,6 +1,6 @@
 #include "lookup/ReplyReader.h"
 
-#include "lookup/QueryClient.h"
+#include "lookup/QueryError.h"
 
 // GCC's sanitizer builds see a boost::optional inside Beast's parser as maybe uninitialized,
 // a known false positive.
@@ -13,7 +13,6 @@
 #include <boost/beast/http/error.hpp>
 
 #include <cstdint>
-#include <limits>
 
 namespace xjt {
 
@@ -22,20 +21,26 @@ namespace http = beast::http;
 
 namespace {
 
-// Far above any real reply head; Beast's 8 KB default would cut real ones.
-constexpr std::uint32_t kHeaderLimit = 1024 * 1024;
+// Far above any real reply head; Beast's 8 KB default would cut real ones. Interim replies,
+// chunk extensions and trailers count against it as well.
+constexpr std::size_t kHeadLimit = 1024 * 1024;
+// Far above any real page, and still a bound on what a site that keeps streaming can cost.
+constexpr std::uint64_t kBodyLimit = 64 * 1024 * 1024;
 constexpr int kContinue = 100;
 
 // Keeps of one reply just what the client uses. Unlike Beast's message parsers it neither
 // reserves what Content-Length claims before the bytes are there, nor caps a field at 64 KB.
 class ReplyParser final : public http::basic_parser<false> {
 public:
-    ReplyParser() {
-        header_limit(kHeaderLimit);
-        // Bodies are read whole, however long. (Beast 1.74 mistakes boost::none for a zero limit.)
-        body_limit(std::numeric_limits<std::uint64_t>::max());
+    // headSpent: what interim replies before this one took of the head allowance.
+    explicit ReplyParser(std::size_t headSpent = 0)
+        : headSpent_(headSpent) {
+        header_limit(static_cast<std::uint32_t>(kHeadLimit));
+        body_limit(kBodyLimit); // a Content-Length above it fails before any body byte
         eager(true);
     }
+
+    std::size_t HeadSpent() const { return headSpent_; }
 
     ReplyMessage message;
 
@@ -44,15 +49,19 @@ private:
                          beast::error_code&) override {}
 
     void on_response_impl(int code, beast::string_view reason, int version,
-                          beast::error_code&) override {
+                          beast::error_code& error) override {
         message.status = code;
         message.statusLine = "HTTP/" + std::to_string(version / 10) + "." +
                              std::to_string(version % 10) + " " + std::to_string(code) + " " +
                              std::string(reason);
+        SpendOnHead(message.statusLine.size() + 2, error);
     }
 
-    void on_field_impl(http::field name, beast::string_view, beast::string_view value,
-                       beast::error_code&) override {
+    void on_field_impl(http::field name, beast::string_view nameText, beast::string_view value,
+                       beast::error_code& error) override {
+        SpendOnHead(nameText.size() + value.size() + 4, error);
+        if (error)
+            return;
         if (name == http::field::content_type && !message.contentType)
             message.contentType = std::string(value);
         else if (name == http::field::set_cookie)
@@ -63,23 +72,44 @@ private:
 
     void on_body_init_impl(const boost::optional<std::uint64_t>&, beast::error_code&) override {}
 
-    std::size_t on_body_impl(beast::string_view body, beast::error_code&) override {
-        message.body.append(body.data(), body.size());
-        return body.size();
+    std::size_t on_body_impl(beast::string_view body, beast::error_code& error) override {
+        return TakeBody(body, error);
     }
 
-    void on_chunk_header_impl(std::uint64_t, beast::string_view, beast::error_code&) override {}
+    void on_chunk_header_impl(std::uint64_t, beast::string_view extensions,
+                              beast::error_code& error) override {
+        SpendOnHead(extensions.size(), error);
+    }
 
     std::size_t on_chunk_body_impl(std::uint64_t, beast::string_view body,
-                                   beast::error_code&) override {
-        message.body.append(body.data(), body.size());
-        return body.size();
+                                   beast::error_code& error) override {
+        return TakeBody(body, error);
     }
 
     void on_finish_impl(beast::error_code&) override {}
+
+    void SpendOnHead(std::size_t bytes, beast::error_code& error) {
+        headSpent_ += bytes;
+        if (headSpent_ > kHeadLimit)
+            error = http::error::header_limit;
+    }
+
+    // Beast's own limit does not cover a body that runs to the close.
+    std::size_t TakeBody(beast::string_view body, beast::error_code& error) {
+        if (message.body.size() + body.size() > kBodyLimit) {
+            error = http::error::body_limit;
+            return 0;
+        }
+        message.body.append(body.data(), body.size());
+        return body.size();
+    }
+
+    std::size_t headSpent_;
 };
 
 [[noreturn]] void FailMalformed(const beast::error_code& error) {
+    if (error == http::error::header_limit || error == http::error::body_limit)
+        throw QueryError("reply too large: " + error.message());
     throw QueryError("malformed reply: " + error.message());
 }
 
@@ -96,14 +126,17 @@ struct ReplyReader::State {
             const std::size_t used = parser->put(pending.data(), error);
             pending.consume(used);
             if (error == http::error::need_more)
-                return;
+                break;
             if (error)
                 FailMalformed(error);
             if (parser->is_done() && parser->message.status == kContinue)
-                parser.emplace(); // an interim reply; the real one follows
+                parser.emplace(parser->HeadSpent()); // an interim reply; the real one follows
             else if (used == 0)
-                return;
+                break;
         }
+        // What waits unparsed is part of a head, a chunk line or the trailers, never body.
+        if (!parser->is_done() && pending.size() > kHeadLimit)
+            FailMalformed(http::error::header_limit);
     }
 };
 

@@ -4,7 +4,6 @@
 #include <QStringView>
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 namespace xjt {

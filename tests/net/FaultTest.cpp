@@ -137,6 +137,18 @@ TEST(FaultTest, RefusedConnection) {
     EXPECT_THROW(client.Post(QString::fromStdString(url + "result/"), {u"a=1"_s}), QueryError);
 }
 
+// Names go through the system resolver; the old numeric forms it accepts need no name service.
+TEST(HostNameTest, ANameReachesTheSiteAtItsAddress) {
+    LoopbackSite site({Ok("one"), Ok("two")});
+    QueryClient client(QuickOptions(site.BaseUrl()));
+    for (const char* name : {"2130706433", "0x7f000001"}) {
+        const std::string url =
+            "http://" + std::string(name) + ":" + std::to_string(site.Port()) + "/";
+        EXPECT_FALSE(client.Get(QString::fromStdString(url)).isEmpty()) << name;
+    }
+    EXPECT_EQ(site.Requests().size(), 2u);
+}
+
 TEST(FaultTest, ConnectTimeOut) {
     loopback::StalledListener listener;
     QueryClientOptions options = QuickOptions(listener.BaseUrl());

@@ -1,5 +1,5 @@
 #include "lookup/QueryUrl.h"
-#include "lookup/QueryClient.h"
+#include "lookup/QueryError.h"
 #include "lookup/RequestHead.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "lookup/ReplyReader.h"
-#include "lookup/QueryClient.h"
+#include "lookup/QueryError.h"
 
 #include <gtest/gtest.h>
 
