@@ -15,7 +15,7 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace testing;
+using namespace test;
 using loopback::LoopbackSite;
 using loopback::Reply;
 using After = Reply::After;
@@ -52,7 +52,7 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class HostileReplyTest : public ::testing::TestWithParam<HostileCase> {};
+class HostileReplyTest : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileReplyTest, FailsAsAnyRequestFails) {
     const HostileCase& c = GetParam();
@@ -66,7 +66,7 @@ TEST_P(HostileReplyTest, FailsAsAnyRequestFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileReplyTest,
-    ::testing::Values(
+    testing::Values(
         HostileCase{"BodyStreamsPastTheCap",
                     [] { return kHead + "\r\n" + std::string(kBodyCap + 1, 'b'); }, After::Close},
         HostileCase{"ChunksPastTheCap",
@@ -167,7 +167,7 @@ CookieScene FloodOfCookies() {
     return NewestFifty(all);
 }
 
-class CookieLimitTest : public ::testing::TestWithParam<CookieLimitCase> {};
+class CookieLimitTest : public testing::TestWithParam<CookieLimitCase> {};
 
 TEST_P(CookieLimitTest, NextRequestCarriesWhatTheLimitsLeave) {
     const CookieScene scene = GetParam().scene();
@@ -189,7 +189,7 @@ TEST_P(CookieLimitTest, NextRequestCarriesWhatTheLimitsLeave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CookieLimitTest,
-    ::testing::Values(CookieLimitCase{"SixtyCookiesKeepTheNewestFifty", SixtyCookies},
+    testing::Values(CookieLimitCase{"SixtyCookiesKeepTheNewestFifty", SixtyCookies},
                       CookieLimitCase{"CookieOverFourKilobytesIsIgnored", OversizedCookie},
                       CookieLimitCase{"FloodOfCookiesUnderTheHeadCap", FloodOfCookies}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -212,7 +212,7 @@ Reply Dripped(Reply reply) {
 
 const std::string kSlowBody(100, 's');
 
-class PaintCadenceTest : public ::testing::TestWithParam<SlowReplyCase> {};
+class PaintCadenceTest : public testing::TestWithParam<SlowReplyCase> {};
 
 TEST_P(PaintCadenceTest, WaitingPaintsThroughASteadyTrickle) {
     LoopbackSite site({GetParam().reply});
@@ -227,7 +227,7 @@ TEST_P(PaintCadenceTest, WaitingPaintsThroughASteadyTrickle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaintCadenceTest,
-    ::testing::Values(SlowReplyCase{"WholeReplyDripped", Dripped(Ok(kSlowBody))},
+    testing::Values(SlowReplyCase{"WholeReplyDripped", Dripped(Ok(kSlowBody))},
                       SlowReplyCase{"BodyDrippedInChunks",
                                     Dripped({.bytes = kChunked + Hex(kSlowBody.size()) + "\r\n" +
                                                       kSlowBody + "\r\n0\r\n\r\n"})}),
@@ -254,7 +254,7 @@ struct Abandoned : std::runtime_error {
 };
 
 // A window that closes mid-lookup throws from its paint callback: the request ends there.
-class AbandonTest : public ::testing::TestWithParam<SlowReplyCase> {};
+class AbandonTest : public testing::TestWithParam<SlowReplyCase> {};
 
 TEST_P(AbandonTest, ThrowingWhileWaitingEndsTheRequestAndClosesTheConnection) {
     LoopbackSite site({GetParam().reply});
@@ -273,7 +273,7 @@ TEST_P(AbandonTest, ThrowingWhileWaitingEndsTheRequestAndClosesTheConnection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AbandonTest,
-    ::testing::Values(SlowReplyCase{"InTheHead", Dripped(Ok(std::string(1000, 'a')))},
+    testing::Values(SlowReplyCase{"InTheHead", Dripped(Ok(std::string(1000, 'a')))},
                       SlowReplyCase{"InTheBody",
                                     Dripped({.bytes = kHead + "Content-Length: 1000\r\n\r\n" +
                                                       std::string(1000, 'a')})}),
