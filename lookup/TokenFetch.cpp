@@ -21,14 +21,6 @@ TokenStep TakeToken(QueryClient& client, const QString& tokenPageUrl) {
     return {outcome, token};
 }
 
-QString FetchToken(QueryClient& client, const QString& tokenPageUrl) {
-    try {
-        return TakeToken(client, tokenPageUrl).token;
-    } catch (...) {
-        return {}; // no failure of the token fetch reaches the user
-    }
-}
-
 bool TokenLetsLookupGoOn(const QString& token) {
     return !token.isEmpty() && token != kErr;
 }

@@ -21,9 +21,6 @@ struct TokenStep {
 // Only LookupAbandoned passes through.
 TokenStep TakeToken(QueryClient& client, const QString& tokenPageUrl);
 
-// Gets the token page and extracts its token; any failure gives an empty token.
-QString FetchToken(QueryClient& client, const QString& tokenPageUrl);
-
 // A lookup makes its second request only with a token that is neither empty nor the sentinel.
 bool TokenLetsLookupGoOn(const QString& token);
 

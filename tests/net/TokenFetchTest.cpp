@@ -29,16 +29,12 @@ void PrintTo(const FetchCase& c, std::ostream* out) {
 class FetchTokenTest : public testing::TestWithParam<FetchCase> {};
 
 TEST_P(FetchTokenTest, GivesTheTokenOrTellsWhyThereIsNone) {
-    LoopbackSite site({GetParam().reply, GetParam().reply});
-    {
-        QueryClient client(QuickOptions(site.BaseUrl()));
-        const TokenStep step = TakeToken(client, Url(site));
-        EXPECT_EQ(step.outcome, GetParam().outcome);
-        EXPECT_EQ(step.token, GetParam().token);
-    }
+    LoopbackSite site({GetParam().reply});
     QueryClient client(QuickOptions(site.BaseUrl()));
-    EXPECT_EQ(FetchToken(client, Url(site)), GetParam().token);
-    EXPECT_EQ(site.Requests().size(), 2u); // one each: redirects are not followed
+    const TokenStep step = TakeToken(client, Url(site));
+    EXPECT_EQ(step.outcome, GetParam().outcome);
+    EXPECT_EQ(step.token, GetParam().token);
+    EXPECT_EQ(site.Requests().size(), 1u); // redirects are not followed
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,11 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Outcome::RequestFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FetchTokenTest, SilentSiteGivesAnEmptyToken) {
+TEST(FetchTokenTest, SilentSiteIsAFailedRequest) {
     LoopbackSite site({{.bytes = ""}});
     QueryClient client(QuickOptions(site.BaseUrl()));
-    EXPECT_EQ(FetchToken(client, Url(site)), u""_s);
-    EXPECT_EQ(TakeToken(client, Url(site)).outcome, Outcome::RequestFailed);
+    const TokenStep step = TakeToken(client, Url(site));
+    EXPECT_EQ(step.outcome, Outcome::RequestFailed);
+    EXPECT_EQ(step.token, u""_s);
 }
 
 TEST(TokenLetsLookupGoOnTest, OnlyARealTokenLetsTheLookupGoOn) {
