@@ -1,0 +1,231 @@
+#pragma once
+
+// The search loops of LiteralSearch, written once over a vector type and compiled once per
+// instruction set in its own file. Everything here has internal linkage, so that code built for
+// a wider instruction set can never stand in for the baseline's.
+
+#include "lookup/LiteralSearch.h"
+
+#include <cstdint>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define XJT_HAS_SSE2 1
+#include <emmintrin.h>
+#endif
+
+#if defined(__GNUC__) || defined(__clang__)
+#define XJT_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define XJT_ALWAYS_INLINE
+#endif
+
+namespace xjt::scan {
+
+using Stored = LiteralSearch::Stored;
+constexpr qsizetype kNotFound = -1;
+constexpr qsizetype kBlock = LiteralSearch::kBlock;
+
+// Knuth-Morris-Pratt over the folded page from `from` on: each unit is read once.
+qsizetype SearchSteadily(const Stored& literal, const char16_t* text, qsizetype size,
+                         qsizetype from);
+
+using ScanFunction = qsizetype (*)(const Stored& literal, const char16_t* text, qsizetype size,
+                                   qsizetype from, NulFreePrefix& nulFree);
+qsizetype ScanPortable(const Stored&, const char16_t*, qsizetype, qsizetype, NulFreePrefix&);
+qsizetype ScanSse2(const Stored&, const char16_t*, qsizetype, qsizetype, NulFreePrefix&);
+qsizetype ScanAvx2(const Stored&, const char16_t*, qsizetype, qsizetype, NulFreePrefix&);
+
+namespace {
+
+inline int LowestBit(std::uint32_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctz(bits);
+#else
+    int at = 0;
+    for (; (bits & 1) == 0; bits >>= 1) {
+        ++at;
+    }
+    return at;
+#endif
+}
+
+// One lane per unit and no vector at all: the path for processors without SSE2.
+struct Scalar {
+    static constexpr qsizetype kLanes = 1;
+};
+
+// Whether the literal stands at `text`, `padded` units being readable there.
+template <class V>
+inline bool LiteralAt(const Stored& literal, const char16_t* text, qsizetype readable) {
+#ifdef XJT_HAS_SSE2
+    if constexpr (V::kLanes > 1) {
+        const qsizetype padded = (literal.size + kBlock - 1) / kBlock * kBlock;
+        if (padded <= readable) {
+            auto load = [](const char16_t* units) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+            };
+            __m128i same = _mm_set1_epi16(-1);
+            for (qsizetype i = 0; i < padded; i += kBlock) {
+                const __m128i seen = _mm_or_si128(load(text + i), load(literal.cases + i));
+                same = _mm_and_si128(same, _mm_cmpeq_epi16(seen, load(literal.units + i)));
+            }
+            return _mm_movemask_epi8(same) == 0xFFFF;
+        }
+    }
+#endif
+    for (qsizetype i = 0; i < literal.size; ++i) {
+        if ((text[i] | literal.cases[i]) != literal.units[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// From `at` (with anchors + at aligned), the start of the first block of 4 vectors of candidate
+// starts whose first-anchor units hold a hit or a U+0000; a start past the last whole block if
+// none. Kept free of calls so that everything stays in registers.
+template <class V, bool kFolds>
+qsizetype SkipQuietBlocks(const char16_t* anchors, qsizetype at, qsizetype stop, char16_t want) {
+    constexpr qsizetype kLanes = V::kLanes;
+    const auto wanted = V::Broadcast(want);
+    const auto cases = V::Broadcast(kFolds ? 0x20 : 0);
+    const auto zero = V::Zero();
+    auto hits = [&](auto units) {
+        auto seen = units;
+        if constexpr (kFolds) {
+            seen = V::Or(units, cases);
+        }
+        return V::Or(V::Equal(seen, wanted), V::Equal(units, zero));
+    };
+    for (; at + 4 * kLanes <= stop; at += 4 * kLanes) {
+        const char16_t* block = anchors + at;
+        const auto a = V::Or(hits(V::LoadAligned(block)), hits(V::LoadAligned(block + kLanes)));
+        const auto b = V::Or(hits(V::LoadAligned(block + 2 * kLanes)),
+                             hits(V::LoadAligned(block + 3 * kLanes)));
+        if (V::Any(V::Or(a, b))) {
+            break;
+        }
+    }
+    return at;
+}
+
+// The first occurrence at or after `from`. Candidates are starts where both anchors are in
+// place; long stretches are skipped on the rarer anchor alone. If checking near-misses costs
+// more than reading the page, the rest is searched with the failure links, which never look back.
+template <class V>
+qsizetype Scan(const Stored& literal, const char16_t* text, qsizetype size, qsizetype from,
+               NulFreePrefix& nulFree) {
+    if (size - from < literal.size) {
+        return kNotFound;
+    }
+    if (literal.size == 0) {
+        return from;
+    }
+    const char16_t first = literal.units[literal.anchor1];
+    const char16_t second = literal.units[literal.anchor2];
+    const char16_t firstCase = literal.cases[literal.anchor1];
+    const char16_t secondCase = literal.cases[literal.anchor2];
+    const qsizetype last = size - literal.size;
+    // Checking candidates may cost as much as reading the page so far, plus some slack.
+    const qsizetype slack = 64 + 8 * literal.size;
+    qsizetype spent = 0;
+    qsizetype at = from;
+
+    qsizetype found = kNotFound;
+    // Checks the candidates `base + i` for the even bits 2i of `bits`; true once the search is
+    // decided, with the answer in `found`. Inlined: a call would push the loops' vectors to memory.
+    auto decided = [&](qsizetype base, std::uint32_t bits) XJT_ALWAYS_INLINE {
+        for (bits &= 0x55555555u; bits != 0; bits &= bits - 1) {
+            const qsizetype candidate = base + LowestBit(bits) / 2;
+            spent += literal.size;
+            if (LiteralAt<V>(literal, text + candidate, size - candidate)) {
+                found = candidate;
+                return true;
+            }
+            if (spent > slack + (candidate - from)) {
+                found = SearchSteadily(literal, text, size, candidate + 1);
+                return true;
+            }
+        }
+        return false;
+    };
+    auto bothAnchorsAt = [&](qsizetype start) {
+        return (text[start + literal.anchor1] | firstCase) == first &&
+               (text[start + literal.anchor2] | secondCase) == second;
+    };
+
+    if constexpr (V::kLanes > 1) {
+        constexpr qsizetype kLanes = V::kLanes;
+        constexpr qsizetype kStride = 4 * kLanes;
+        // One lane per candidate start.
+        const auto firstWant = V::Broadcast(first);
+        const auto firstMask = V::Broadcast(firstCase);
+        const auto secondWant = V::Broadcast(second);
+        const auto secondMask = V::Broadcast(secondCase);
+        auto hits = [&](qsizetype base) {
+            const auto firsts =
+                V::Equal(V::Or(V::Load(text + base + literal.anchor1), firstMask), firstWant);
+            const auto seconds =
+                V::Equal(V::Or(V::Load(text + base + literal.anchor2), secondMask), secondWant);
+            return V::Bits(V::And(firsts, seconds));
+        };
+
+        // Most literals of a row follow closely on the one before: take a short step first.
+        for (; at + kLanes <= last + 1 && at < from + 48; at += kLanes) {
+            if (decided(at, hits(at))) {
+                return found;
+            }
+        }
+        // Long stretches go a block of four vectors at a time on the first anchor alone, with
+        // aligned loads that never straddle two cache lines. The same loads show whether the page
+        // ends (U+0000) there, so that checking a match rarely reads the text again.
+        auto misaligned = [&](qsizetype base) {
+            return (reinterpret_cast<std::uintptr_t>(text + base + literal.anchor1) &
+                    (2 * kLanes - 1)) != 0;
+        };
+        for (; at <= last && misaligned(at); ++at) {
+            if (bothAnchorsAt(at) && decided(at, 1)) {
+                return found;
+            }
+        }
+        if (at + kStride <= last + 1) {
+            nulFree.Covers(QStringView(text, size), at + literal.anchor1);
+        }
+        // Whether every block skipped so far is known to hold no U+0000 from nulFree's end on.
+        bool clean = nulFree.End() >= at + literal.anchor1;
+        const char16_t* anchors = text + literal.anchor1;
+        while (at + kStride <= last + 1) {
+            at = firstCase != 0 ? SkipQuietBlocks<V, true>(anchors, at, last + 1, first)
+                                : SkipQuietBlocks<V, false>(anchors, at, last + 1, first);
+            if (clean) {
+                nulFree.Extend(at + literal.anchor1);
+            }
+            if (at + kStride > last + 1) {
+                break;
+            }
+            for (qsizetype i = 0; i < kStride && clean; ++i) {
+                clean = anchors[at + i] != 0;
+            }
+            for (qsizetype lane = at; lane < at + kStride; lane += kLanes) {
+                if (decided(lane, hits(lane))) {
+                    return found;
+                }
+            }
+            at += kStride;
+        }
+        for (; at + kLanes <= last + 1; at += kLanes) {
+            if (decided(at, hits(at))) {
+                return found;
+            }
+        }
+    }
+    for (; at <= last; ++at) {
+        if (bothAnchorsAt(at) && decided(at, 1)) {
+            return found;
+        }
+    }
+    return kNotFound;
+}
+
+} // namespace
+} // namespace xjt::scan
