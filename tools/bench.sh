@@ -45,8 +45,11 @@ page = "parse realistic/50KB"
 print(f"whole parse, realistic page: {ratio(page, 'rowmatcher', 'qregularexpression'):6.1f}x QRegularExpression (target >= 10)")
 print(f"                             {ratio(page, 'rowmatcher', 'pcre2-jit'):6.1f}x PCRE2-JIT (target >= 3)")
 page = "scan large/5MB"
-print(f"scan, large page:            {ratio(page, 'rowmatcher', 'pcre2-jit'):6.2f}x PCRE2-JIT (target >= 1)")
-print(f"                             {ratio(page, 'floor', 'rowmatcher'):6.2f}x slower than the floor (target <= 3)")
+print(f"scan, large page:            {ratio(page, 'rowmatcher', 'pcre2-jit'):6.2f}x PCRE2-JIT (target >= 1.3)")
+print(f"                             {ratio(page, 'floor', 'rowmatcher'):6.2f}x slower than the floor (target <= 2)")
+print("  by search path:           " + "  ".join(
+    f"{e.removeprefix('rowmatcher-')} {ratio(page, e, 'pcre2-jit'):.2f}x PCRE2-JIT"
+    for e in ["rowmatcher-avx2", "rowmatcher-sse2", "rowmatcher-portable"] if (page, e) in mbps))
 print("hostile pages, row matcher time per MB from 100KB to 10MB (flat = max/min near 1):")
 for kind in ["open-rows", "unclosed-rows", "long-value"]:
     per_mb = [1e6 / mbps[(f"scan {kind}/{size}", "rowmatcher")] for size in ["100KB", "1MB", "10MB"]]
