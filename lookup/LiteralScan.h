@@ -109,6 +109,17 @@ qsizetype SkipQuietBlocks(const char16_t* anchors, qsizetype at, qsizetype stop,
     return at;
 }
 
+// Whether a block of four aligned vectors holds a U+0000.
+template <class V> bool HasNul(const char16_t* block) {
+    constexpr qsizetype kLanes = V::kLanes;
+    const auto zero = V::Zero();
+    const auto a = V::Or(V::Equal(V::LoadAligned(block), zero),
+                         V::Equal(V::LoadAligned(block + kLanes), zero));
+    const auto b = V::Or(V::Equal(V::LoadAligned(block + 2 * kLanes), zero),
+                         V::Equal(V::LoadAligned(block + 3 * kLanes), zero));
+    return V::Any(V::Or(a, b));
+}
+
 // The first occurrence at or after `from`. Candidates are starts where both anchors are in
 // place; long stretches are skipped on the rarer anchor alone. If checking near-misses costs
 // more than reading the page, the rest is searched with the failure links, which never look back.
@@ -203,9 +214,7 @@ qsizetype Scan(const Stored& literal, const char16_t* text, qsizetype size, qsiz
             if (at + kStride > last + 1) {
                 break;
             }
-            for (qsizetype i = 0; i < kStride && clean; ++i) {
-                clean = anchors[at + i] != 0;
-            }
+            clean = clean && !HasNul<V>(anchors + at);
             for (qsizetype lane = at; lane < at + kStride; lane += kLanes) {
                 if (decided(lane, hits(lane))) {
                     return found;

@@ -78,14 +78,21 @@ SearchPath WidestPath() {
     return SearchPath::Portable;
 }
 
-std::atomic<SearchPath>& Active() {
-    static std::atomic<SearchPath> active{WidestPath()};
-    return active;
+qsizetype ScanChoosingFirst(const scan::Stored& literal, const char16_t* text, qsizetype size,
+                            qsizetype from, NulFreePrefix& nulFree);
+
+// Constant-initialised, so that a search costs no check for whether the choice is made yet.
+std::atomic<scan::ScanFunction> activeScan{ScanChoosingFirst};
+std::atomic<SearchPath> activePath{SearchPath::Portable};
+
+void ChooseWidest() {
+    ForceSearchPath(WidestPath());
 }
 
-std::atomic<scan::ScanFunction>& ActiveScan() {
-    static std::atomic<scan::ScanFunction> active{ScanFor(Active().load())};
-    return active;
+qsizetype ScanChoosingFirst(const scan::Stored& literal, const char16_t* text, qsizetype size,
+                            qsizetype from, NulFreePrefix& nulFree) {
+    ChooseWidest();
+    return activeScan.load(std::memory_order_relaxed)(literal, text, size, from, nulFree);
 }
 
 } // namespace
@@ -107,15 +114,18 @@ bool SearchPathAvailable(SearchPath path) {
 }
 
 SearchPath ActiveSearchPath() {
-    return Active().load(std::memory_order_relaxed);
+    if (activeScan.load(std::memory_order_relaxed) == ScanChoosingFirst) {
+        ChooseWidest();
+    }
+    return activePath.load(std::memory_order_relaxed);
 }
 
 void ForceSearchPath(SearchPath path) {
     if (!SearchPathAvailable(path)) {
         path = SearchPath::Portable;
     }
-    Active().store(path, std::memory_order_relaxed);
-    ActiveScan().store(ScanFor(path), std::memory_order_relaxed);
+    activePath.store(path, std::memory_order_relaxed);
+    activeScan.store(ScanFor(path), std::memory_order_relaxed);
 }
 
 const char* SearchPathName(SearchPath path) {
@@ -136,7 +146,8 @@ bool NulFreePrefix::Covers(QStringView page, qsizetype end) {
     }
     const char16_t* text = page.utf16();
 #ifdef XJT_HAS_SSE2
-    if (end >= LiteralSearch::kBlock && ActiveSearchPath() != SearchPath::Portable) {
+    if (end >= LiteralSearch::kBlock &&
+        activePath.load(std::memory_order_relaxed) != SearchPath::Portable) {
         constexpr qsizetype kBlock = LiteralSearch::kBlock;
         auto load = [](const char16_t* units) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
@@ -165,6 +176,7 @@ bool NulFreePrefix::Covers(QStringView page, qsizetype end) {
 void LiteralSearch::Reserve(qsizetype literals, qsizetype units) {
     const auto stored = static_cast<std::size_t>(units + kBlock * literals);
     literals_.reserve(static_cast<std::size_t>(literals));
+    stored_.reserve(static_cast<std::size_t>(literals));
     units_.reserve(stored);
     cases_.reserve(stored);
     skips_.reserve(stored);
@@ -215,20 +227,20 @@ int LiteralSearch::Add(QStringView text) {
         }
     }
     literals_.push_back(literal);
+    // The views point into the vectors, which may just have moved.
+    stored_.clear();
+    for (const Literal& each : literals_) {
+        const auto offset = static_cast<std::size_t>(each.offset);
+        stored_.push_back({units_.data() + offset, cases_.data() + offset, skips_.data() + offset,
+                           each.size, each.anchor1, each.anchor2});
+    }
     return static_cast<int>(literals_.size()) - 1;
-}
-
-LiteralSearch::Stored LiteralSearch::View(const Literal& literal) const {
-    const auto offset = static_cast<std::size_t>(literal.offset);
-    return {units_.data() + offset, cases_.data() + offset, skips_.data() + offset,
-            literal.size,           literal.anchor1,        literal.anchor2};
 }
 
 qsizetype LiteralSearch::Find(int literal, QStringView page, qsizetype from,
                               NulFreePrefix& nulFree) const {
-    const Stored stored = View(literals_[static_cast<std::size_t>(literal)]);
-    return ActiveScan().load(std::memory_order_relaxed)(stored, page.utf16(), page.size(), from,
-                                                        nulFree);
+    return activeScan.load(std::memory_order_relaxed)(stored_[static_cast<std::size_t>(literal)],
+                                                      page.utf16(), page.size(), from, nulFree);
 }
 
 namespace scan {

@@ -67,12 +67,11 @@ private:
         qsizetype anchor2 = 0;
     };
 
-    Stored View(const Literal& literal) const;
-
     std::vector<char16_t> units_; // folded literals, one after another
     std::vector<char16_t> cases_;
     std::vector<qsizetype> skips_;
     std::vector<Literal> literals_;
+    std::vector<Stored> stored_; // one per literal
 };
 
 } // namespace xjt

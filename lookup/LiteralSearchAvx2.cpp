@@ -20,7 +20,10 @@ struct Avx2 {
     static Vector LoadAligned(const char16_t* units) {
         return _mm256_load_si256(reinterpret_cast<const Vector*>(units));
     }
-    static Vector Broadcast(char16_t unit) { return _mm256_set1_epi16(static_cast<short>(unit)); }
+    // Through a 32-bit value: a 16-bit broadcast may go through memory and stall.
+    static Vector Broadcast(char16_t unit) {
+        return _mm256_set1_epi32(static_cast<int>(unit * 0x10001u));
+    }
     static Vector Zero() { return _mm256_setzero_si256(); }
     static Vector Equal(Vector a, Vector b) { return _mm256_cmpeq_epi16(a, b); }
     static Vector Or(Vector a, Vector b) { return _mm256_or_si256(a, b); }

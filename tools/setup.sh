@@ -9,7 +9,7 @@ packages=(
   libqt6svg6 libgl-dev libxkbcommon-dev
   libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format llvm-14
   xvfb xauth x11-utils imagemagick fonts-wqy-microhei
   python3 hyperfine time
 )
