@@ -1,8 +1,8 @@
 #pragma once
 
 // The search loops of LiteralSearch, written once over a vector type and compiled once per
-// instruction set in its own file. Everything here has internal linkage, so that code built for
-// a wider instruction set can never stand in for the baseline's.
+// instruction set in its own file. Everything defined here has internal linkage, so that code built
+// for a wider instruction set can never stand in for the baseline's.
 
 #include "lookup/LiteralSearch.h"
 
@@ -81,28 +81,55 @@ inline bool LiteralAt(const Stored& literal, const char16_t* text, qsizetype rea
     return true;
 }
 
+// The units a skip looks for: the first anchor in every lane, and for lanes that hold it, the
+// second anchor `secondOffset` units further on.
+struct AnchorPair {
+    char16_t first;
+    char16_t second;
+    char16_t secondCase;
+    qsizetype secondOffset;
+};
+
 // From `at` (with anchors + at aligned), the start of the first block of 4 vectors of candidate
-// starts whose first-anchor units hold a hit or a U+0000; a start past the last whole block if
-// none. Kept free of calls so that everything stays in registers.
+// starts that holds both anchors in one lane or a U+0000 among its first-anchor units; a start
+// past the last whole block if none. Kept free of calls so that everything stays in registers.
 template <class V, bool kFolds>
-qsizetype SkipQuietBlocks(const char16_t* anchors, qsizetype at, qsizetype stop, char16_t want) {
+qsizetype SkipQuietBlocks(const char16_t* anchors, qsizetype at, qsizetype stop,
+                          const AnchorPair& pair) {
     constexpr qsizetype kLanes = V::kLanes;
-    const auto wanted = V::Broadcast(want);
+    const auto wanted = V::Broadcast(pair.first);
     const auto cases = V::Broadcast(kFolds ? 0x20 : 0);
+    const auto secondWanted = V::Broadcast(pair.second);
+    const auto secondCases = V::Broadcast(pair.secondCase);
     const auto zero = V::Zero();
-    auto hits = [&](auto units) {
-        auto seen = units;
+    auto firsts = [&](auto units) {
         if constexpr (kFolds) {
-            seen = V::Or(units, cases);
+            return V::Equal(V::Or(units, cases), wanted);
+        } else {
+            return V::Equal(units, wanted);
         }
-        return V::Or(V::Equal(seen, wanted), V::Equal(units, zero));
+    };
+    auto both = [&](const char16_t* lanes, auto units) {
+        const auto seconds = V::Or(V::Load(lanes + pair.secondOffset), secondCases);
+        return V::And(firsts(units), V::Equal(seconds, secondWanted));
     };
     for (; at + 4 * kLanes <= stop; at += 4 * kLanes) {
         const char16_t* block = anchors + at;
-        const auto a = V::Or(hits(V::LoadAligned(block)), hits(V::LoadAligned(block + kLanes)));
-        const auto b = V::Or(hits(V::LoadAligned(block + 2 * kLanes)),
-                             hits(V::LoadAligned(block + 3 * kLanes)));
-        if (V::Any(V::Or(a, b))) {
+        const auto u0 = V::LoadAligned(block);
+        const auto u1 = V::LoadAligned(block + kLanes);
+        const auto u2 = V::LoadAligned(block + 2 * kLanes);
+        const auto u3 = V::LoadAligned(block + 3 * kLanes);
+        const auto hits = V::Or(V::Or(firsts(u0), firsts(u1)), V::Or(firsts(u2), firsts(u3)));
+        const auto nuls = V::Or(V::Or(V::Equal(u0, zero), V::Equal(u1, zero)),
+                                V::Or(V::Equal(u2, zero), V::Equal(u3, zero)));
+        if (!V::Any(V::Or(hits, nuls))) {
+            continue;
+        }
+        // The first anchor alone is common enough (a "%" of another width) to be worth a look
+        // at the second here rather than a stop.
+        const auto found = V::Or(V::Or(both(block, u0), both(block + kLanes, u1)),
+                                 V::Or(both(block + 2 * kLanes, u2), both(block + 3 * kLanes, u3)));
+        if (V::Any(V::Or(found, nuls))) {
             break;
         }
     }
@@ -187,9 +214,10 @@ qsizetype Scan(const Stored& literal, const char16_t* text, qsizetype size, qsiz
                 return found;
             }
         }
-        // Long stretches go a block of four vectors at a time on the first anchor alone, with
-        // aligned loads that never straddle two cache lines. The same loads show whether the page
-        // ends (U+0000) there, so that checking a match rarely reads the text again.
+        // Long stretches go a block of four vectors at a time, on the first anchor's aligned loads
+        // that never straddle two cache lines and the second anchor where the first is in place.
+        // The same loads show whether the page ends (U+0000) there, so that checking a match rarely
+        // reads the text again.
         auto misaligned = [&](qsizetype base) {
             return (reinterpret_cast<std::uintptr_t>(text + base + literal.anchor1) &
                     (2 * kLanes - 1)) != 0;
@@ -205,9 +233,10 @@ qsizetype Scan(const Stored& literal, const char16_t* text, qsizetype size, qsiz
         // Whether every block skipped so far is known to hold no U+0000 from nulFree's end on.
         bool clean = nulFree.End() >= at + literal.anchor1;
         const char16_t* anchors = text + literal.anchor1;
+        const AnchorPair pair{first, second, secondCase, literal.anchor2 - literal.anchor1};
         while (at + kStride <= last + 1) {
-            at = firstCase != 0 ? SkipQuietBlocks<V, true>(anchors, at, last + 1, first)
-                                : SkipQuietBlocks<V, false>(anchors, at, last + 1, first);
+            at = firstCase != 0 ? SkipQuietBlocks<V, true>(anchors, at, last + 1, pair)
+                                : SkipQuietBlocks<V, false>(anchors, at, last + 1, pair);
             if (clean) {
                 nulFree.Extend(at + literal.anchor1);
             }

@@ -2,20 +2,25 @@
 # Builds the row scan benchmark and prints its figures: what each engine finds on the hard
 # pages, then MB/s (UTF-16 bytes) per engine and page with the ratios the row matcher is held to.
 #   tools/bench.sh [extra Google Benchmark flags]     BUILD_DIR=build-bench by default
+#   BENCH=path/to/xjt_bench tools/bench.sh            runs a binary kept from another build as is
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${BUILD_DIR:-build-bench}
-cmake -S . -B "$build" -G Ninja -DXJT_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target xjt_bench -j2 >/dev/null
+bench=${BENCH:-}
+if [ -z "$bench" ]; then
+    build=${BUILD_DIR:-build-bench}
+    cmake -S . -B "$build" -G Ninja -DXJT_BUILD_BENCH=ON >/dev/null
+    cmake --build "$build" --target xjt_bench -j2 >/dev/null
+    bench=$build/bench/xjt_bench
+fi
 
 echo "== Rows found (errors: the engine gave up) =="
-"$build/bench/xjt_bench" --check
+"$bench" --check
 echo
 
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
-"$build/bench/xjt_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+"$bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_min_time=0.2 --benchmark_out="$json" --benchmark_out_format=json "$@" >/dev/null
 
 python3 - "$json" <<'PY'

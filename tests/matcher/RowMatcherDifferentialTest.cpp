@@ -196,25 +196,28 @@ TEST_P(RowMatcherDifferential, AgreesOnPagesWhereEveryPositionIsACandidate) {
 }
 
 // Quiet stretches are skipped a block of 32 or 64 units at a time from aligned loads, watching for
-// U+0000 on the way: put the one row, and the page's end, at every offset within a block.
+// U+0000 on the way: put the one row, and the page's end, at every offset within a block. The
+// stretches are plain, or strewn with the rarer unit of each literal ("d") without the other.
 TEST_P(RowMatcherDifferential, FindsRowsAndPageEndsAtEveryOffsetOfABlock) {
     int matches = 0;
-    for (qsizetype at = 1000; at < 1080; ++at) {
-        QString page(2000, u'x');
-        page.replace(at, 6, u"<tD>ok"_s);
-        for (qsizetype end : {at - 40, at - 1, at, at + 3, at + 5, at + 6, at + 300}) {
-            QString ended = page;
-            ended[end] = u'\0';
-            ExpectSameMatches(u"<td>(.*?)k"_s, ended, matches);
-            ExpectSameMatches(u"D>O"_s, ended, matches);
-        }
-        ExpectSameMatches(u"<td>(.*?)k"_s, page, matches);
-        ExpectSameMatches(u"D>O"_s, page, matches);
-        if (HasFatalFailure()) {
-            return;
+    for (const QString& filler : {u"x"_s, u"xxxxxxd"_s}) {
+        for (qsizetype at = 1000; at < 1080; ++at) {
+            QString page = filler.repeated(2000 / filler.size());
+            page.replace(at, 6, u"<tD>ok"_s);
+            for (qsizetype end : {at - 40, at - 1, at, at + 3, at + 5, at + 6, at + 300}) {
+                QString ended = page;
+                ended[end] = u'\0';
+                ExpectSameMatches(u"<td>(.*?)k"_s, ended, matches);
+                ExpectSameMatches(u"D>O"_s, ended, matches);
+            }
+            ExpectSameMatches(u"<td>(.*?)k"_s, page, matches);
+            ExpectSameMatches(u"D>O"_s, page, matches);
+            if (HasFatalFailure()) {
+                return;
+            }
         }
     }
-    EXPECT_GT(matches, 320);
+    EXPECT_GT(matches, 640);
 }
 
 } // namespace
