@@ -23,7 +23,6 @@ namespace xjt::scan {
 
 using Stored = LiteralSearch::Stored;
 constexpr qsizetype kNotFound = -1;
-constexpr qsizetype kBlock = LiteralSearch::kBlock;
 
 // Knuth-Morris-Pratt over the folded page from `from` on: each unit is read once.
 qsizetype SearchSteadily(const Stored& literal, const char16_t* text, qsizetype size,
@@ -54,25 +53,24 @@ struct Scalar {
     static constexpr qsizetype kLanes = 1;
 };
 
-// Whether the literal stands at `text`, `padded` units being readable there.
+// Whether the literal stands at `text`, `readable` units being readable there. The stored
+// literal is padded far enough for a whole vector of the widest path.
 template <class V>
 inline bool LiteralAt(const Stored& literal, const char16_t* text, qsizetype readable) {
-#ifdef XJT_HAS_SSE2
     if constexpr (V::kLanes > 1) {
-        const qsizetype padded = (literal.size + kBlock - 1) / kBlock * kBlock;
-        if (padded <= readable) {
-            auto load = [](const char16_t* units) {
-                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-            };
-            __m128i same = _mm_set1_epi16(-1);
-            for (qsizetype i = 0; i < padded; i += kBlock) {
-                const __m128i seen = _mm_or_si128(load(text + i), load(literal.cases + i));
-                same = _mm_and_si128(same, _mm_cmpeq_epi16(seen, load(literal.units + i)));
+        constexpr qsizetype kLanes = V::kLanes;
+        static_assert(LiteralSearch::kBlock % kLanes == 0);
+        const qsizetype rounded = (literal.size + kLanes - 1) / kLanes * kLanes;
+        if (rounded <= readable) {
+            auto same =
+                V::Equal(V::Or(V::Load(text), V::Load(literal.cases)), V::Load(literal.units));
+            for (qsizetype i = kLanes; i < rounded; i += kLanes) {
+                same = V::And(same, V::Equal(V::Or(V::Load(text + i), V::Load(literal.cases + i)),
+                                             V::Load(literal.units + i)));
             }
-            return _mm_movemask_epi8(same) == 0xFFFF;
+            return V::Bits(same) == V::kAllBits;
         }
     }
-#endif
     for (qsizetype i = 0; i < literal.size; ++i) {
         if ((text[i] | literal.cases[i]) != literal.units[i]) {
             return false;

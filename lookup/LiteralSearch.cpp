@@ -146,15 +146,14 @@ bool NulFreePrefix::Covers(QStringView page, qsizetype end) {
     }
     const char16_t* text = page.utf16();
 #ifdef XJT_HAS_SSE2
-    if (end >= LiteralSearch::kBlock &&
-        activePath.load(std::memory_order_relaxed) != SearchPath::Portable) {
-        constexpr qsizetype kBlock = LiteralSearch::kBlock;
+    constexpr qsizetype kLanes = 8;
+    if (end >= kLanes && activePath.load(std::memory_order_relaxed) != SearchPath::Portable) {
         auto load = [](const char16_t* units) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
         };
         const __m128i zero = _mm_setzero_si128();
-        __m128i nul = _mm_cmpeq_epi16(load(text + end - kBlock), zero);
-        for (qsizetype at = end_; at + kBlock < end; at += kBlock) {
+        __m128i nul = _mm_cmpeq_epi16(load(text + end - kLanes), zero);
+        for (qsizetype at = end_; at + kLanes < end; at += kLanes) {
             nul = _mm_or_si128(nul, _mm_cmpeq_epi16(load(text + at), zero));
         }
         if (_mm_movemask_epi8(nul) != 0) {

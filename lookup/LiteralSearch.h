@@ -56,7 +56,7 @@ public:
         qsizetype anchor1; // the rarest unit
         qsizetype anchor2; // the next rarest, preferably a different one
     };
-    static constexpr qsizetype kBlock = 8;
+    static constexpr qsizetype kBlock = 16; // the widest vector's units
     static constexpr char16_t kAnyUnit = 0xFFFF;
 
 private:

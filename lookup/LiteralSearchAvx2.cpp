@@ -13,6 +13,7 @@ namespace {
 struct Avx2 {
     using Vector = __m256i;
     static constexpr qsizetype kLanes = 16;
+    static constexpr std::uint32_t kAllBits = 0xFFFFFFFF;
 
     static Vector Load(const char16_t* units) {
         return _mm256_loadu_si256(reinterpret_cast<const Vector*>(units));

@@ -10,6 +10,7 @@ namespace {
 struct Sse2 {
     using Vector = __m128i;
     static constexpr qsizetype kLanes = 8;
+    static constexpr std::uint32_t kAllBits = 0xFFFF;
 
     static Vector Load(const char16_t* units) {
         return _mm_loadu_si128(reinterpret_cast<const Vector*>(units));
