@@ -140,6 +140,15 @@ const char* SearchPathName(SearchPath path) {
     return "?";
 }
 
+// Out of line: code built for a wider instruction set must not hold the one copy of these.
+void NulFreePrefix::Extend(qsizetype end) {
+    end_ = end > end_ ? end : end_;
+}
+
+qsizetype NulFreePrefix::End() const {
+    return end_;
+}
+
 bool NulFreePrefix::Covers(QStringView page, qsizetype end) {
     if (end <= end_) {
         return true;

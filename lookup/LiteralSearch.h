@@ -13,8 +13,8 @@ public:
     // Whether page[0, end) holds no U+0000; what it reads is remembered.
     bool Covers(QStringView page, qsizetype end);
     // Records that page[0, end) holds no U+0000.
-    void Extend(qsizetype end) { end_ = end > end_ ? end : end_; }
-    qsizetype End() const { return end_; }
+    void Extend(qsizetype end);
+    qsizetype End() const;
 
 private:
     qsizetype end_ = 0;
