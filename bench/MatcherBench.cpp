@@ -6,6 +6,7 @@
 
 #include "BenchPages.h"
 #include "Engines.h"
+#include "lookup/LiteralSearch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +62,22 @@ const std::vector<Engine>& Engines() {
     return engines;
 }
 
+// The row matcher held to one search path; the plain "rowmatcher" takes the widest there is.
+struct PathEngine {
+    SearchPath path;
+    std::string name;
+};
+
+std::vector<PathEngine> PathEngines() {
+    std::vector<PathEngine> engines;
+    for (SearchPath path : {SearchPath::Avx2, SearchPath::Sse2, SearchPath::Portable}) {
+        if (SearchPathAvailable(path)) {
+            engines.push_back({path, std::string("rowmatcher-") + SearchPathName(path)});
+        }
+    }
+    return engines;
+}
+
 struct Page {
     const char* kind;
     QString (*make)(qsizetype);
@@ -113,12 +130,32 @@ void Register(const char* mode, const Engine& engine, const Page& page, bool par
     })->Unit(benchmark::kMicrosecond);
 }
 
+void RegisterPath(const PathEngine& engine, const Page& page) {
+    const std::string name = "scan/" + engine.name + "/" + page.Name();
+    benchmark::RegisterBenchmark(name.c_str(), [engine, page](benchmark::State& state) {
+        const QString& text = page.Text();
+        const SearchPath widest = ActiveSearchPath();
+        ForceSearchPath(engine.path);
+        ScanResult result;
+        for (auto _ : state) {
+            result = ScanWithRowMatcher(kDeviceRowPattern, text);
+            benchmark::DoNotOptimize(result);
+        }
+        ForceSearchPath(widest);
+        state.SetBytesProcessed(state.iterations() * text.size() * 2);
+        state.counters["rows"] = static_cast<double>(result.rows);
+    })->Unit(benchmark::kMicrosecond);
+}
+
 void RegisterAll() {
     for (const Engine& engine : Engines()) {
         Register("parse", engine, kRealistic, true);
     }
     for (const Engine& engine : Engines()) {
         Register("scan", engine, kLarge, false);
+    }
+    for (const PathEngine& engine : PathEngines()) {
+        RegisterPath(engine, kLarge);
     }
     for (const Page& page : kHostile) {
         for (const Engine& engine : Engines()) {
@@ -134,6 +171,7 @@ int Check() {
         kHostile[4], kHostile[7], {"long-value", LongValuePage, 24 * kMB}, // a value of about 12 M
                                                                            // code units
     };
+    std::printf("row matcher search path: %s\n", SearchPathName(ActiveSearchPath()));
     std::printf("%-24s %-20s %10s %8s %12s\n", "page", "engine", "rows", "errors", "ms");
     for (const Page& page : pages) {
         const QString& text = page.Text();

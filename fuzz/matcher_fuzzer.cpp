@@ -2,10 +2,11 @@
 // Bytes below 0x80 stand for themselves; a few bytes above stand for units that test the rules
 // (letters that fold only under Unicode rules, surrogate halves, a Chinese character) and one
 // for a whole "(.*?)" group. Every match must hold together; small cases must agree with the
-// backtracking reference.
+// backtracking reference. Every search path the processor has must find the same matches.
 
 #include "MatcherRun.h"
 #include "ReferenceMatcher.h"
+#include "lookup/LiteralSearch.h"
 #include "lookup/RowMatcher.h"
 
 #include <QString>
@@ -103,8 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString pattern = Decode(data, split);
     const QString page = split < size ? Decode(data + split + 1, size - split - 1) : QString();
 
+    static const xjt::SearchPath widest = xjt::ActiveSearchPath();
     const auto matches = xjt::reference::RunRowMatcher(pattern, page);
     CheckShape(pattern, page, matches);
+    for (xjt::SearchPath path : {xjt::SearchPath::Portable, xjt::SearchPath::Sse2}) {
+        if (path != widest && xjt::SearchPathAvailable(path)) {
+            xjt::ForceSearchPath(path);
+            const auto same = xjt::reference::RunRowMatcher(pattern, page);
+            xjt::ForceSearchPath(widest);
+            Require(same == matches);
+        }
+    }
 
     xjt::RowMatcher matcher(pattern);
     const qsizetype groups = pattern.count(QStringLiteral("(.*?)"));

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "lookup/LiteralSearch.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <array>
-#include <vector>
 
 namespace xjt {
 
@@ -29,31 +30,14 @@ public:
     int GroupCount() const;
 
 private:
-    // A run of literal text between two groups, kept case-folded in units_.
-    struct Literal {
-        qsizetype offset = 0; // into units_, cases_ and skips_
-        qsizetype size = 0;
-        // The two rarest units, checked first when scanning for a candidate start.
-        qsizetype anchor1 = 0;
-        qsizetype anchor2 = 0;
-    };
-
-    Literal AddLiteral(QStringView text);
     bool FindFrom(qsizetype from);
-    qsizetype Find(const Literal& literal, qsizetype from);
-    qsizetype Search(const Literal& literal, qsizetype from);
-    qsizetype SearchSteadily(const Literal& literal, qsizetype from) const;
-    bool LiteralAt(const Literal& literal, qsizetype at) const;
-    bool NoNulBefore(qsizetype end);
 
-    std::vector<char16_t> units_;   // folded literals, one after another
-    std::vector<char16_t> cases_;   // 0x20 where a unit is a letter: OR-ing it in folds the page
-    std::vector<qsizetype> skips_;  // Knuth-Morris-Pratt failure links, one per unit
-    std::vector<Literal> literals_; // one more than there are groups
+    LiteralSearch literals_; // the text between the groups, one more than there are groups
+    int literalCount_ = 0;
     int groups_ = 0;
 
     QStringView page_;
-    qsizetype checked_ = 0; // page_[0, checked_) is known to hold no U+0000
+    NulFreePrefix nulFree_;
     bool exhausted_ = true; // no match can follow
     bool matched_ = false;
     qsizetype next_ = 0;

@@ -2,20 +2,25 @@
 # Builds the row scan benchmark and prints its figures: what each engine finds on the hard
 # pages, then MB/s (UTF-16 bytes) per engine and page with the ratios the row matcher is held to.
 #   tools/bench.sh [extra Google Benchmark flags]     BUILD_DIR=build-bench by default
+#   BENCH=path/to/xjt_bench tools/bench.sh            runs a binary kept from another build as is
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${BUILD_DIR:-build-bench}
-cmake -S . -B "$build" -G Ninja -DXJT_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target xjt_bench -j2 >/dev/null
+bench=${BENCH:-}
+if [ -z "$bench" ]; then
+    build=${BUILD_DIR:-build-bench}
+    cmake -S . -B "$build" -G Ninja -DXJT_BUILD_BENCH=ON >/dev/null
+    cmake --build "$build" --target xjt_bench -j2 >/dev/null
+    bench=$build/bench/xjt_bench
+fi
 
 echo "== Rows found (errors: the engine gave up) =="
-"$build/bench/xjt_bench" --check
+"$bench" --check
 echo
 
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
-"$build/bench/xjt_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+"$bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_min_time=0.2 --benchmark_out="$json" --benchmark_out_format=json "$@" >/dev/null
 
 python3 - "$json" <<'PY'
@@ -45,8 +50,11 @@ page = "parse realistic/50KB"
 print(f"whole parse, realistic page: {ratio(page, 'rowmatcher', 'qregularexpression'):6.1f}x QRegularExpression (target >= 10)")
 print(f"                             {ratio(page, 'rowmatcher', 'pcre2-jit'):6.1f}x PCRE2-JIT (target >= 3)")
 page = "scan large/5MB"
-print(f"scan, large page:            {ratio(page, 'rowmatcher', 'pcre2-jit'):6.2f}x PCRE2-JIT (target >= 1)")
-print(f"                             {ratio(page, 'floor', 'rowmatcher'):6.2f}x slower than the floor (target <= 3)")
+print(f"scan, large page:            {ratio(page, 'rowmatcher', 'pcre2-jit'):6.2f}x PCRE2-JIT (target >= 1.3)")
+print(f"                             {ratio(page, 'floor', 'rowmatcher'):6.2f}x slower than the floor (target <= 2)")
+print("  by search path:           " + "  ".join(
+    f"{e.removeprefix('rowmatcher-')} {ratio(page, e, 'pcre2-jit'):.2f}x PCRE2-JIT"
+    for e in ["rowmatcher-avx2", "rowmatcher-sse2", "rowmatcher-portable"] if (page, e) in mbps))
 print("hostile pages, row matcher time per MB from 100KB to 10MB (flat = max/min near 1):")
 for kind in ["open-rows", "unclosed-rows", "long-value"]:
     per_mb = [1e6 / mbps[(f"scan {kind}/{size}", "rowmatcher")] for size in ["100KB", "1MB", "10MB"]]

@@ -1,11 +1,13 @@
 #include "MatcherRun.h"
 #include "ReferenceMatcher.h"
+#include "lookup/LiteralSearch.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace xjt::reference {
@@ -105,7 +107,27 @@ void ExpectSameMatches(const QString& pattern, const QString& page, int& matchCo
                                 << Show(page).toStdString() << '"';
 }
 
-TEST(RowMatcherDifferential, AgreesWithTheRulesOnSmallPages) {
+// Every search path must find the same rows: each case runs once per path, forced.
+class RowMatcherDifferential : public ::testing::TestWithParam<SearchPath> {
+protected:
+    void SetUp() override {
+        if (!SearchPathAvailable(GetParam())) {
+            GTEST_SKIP() << "this processor has no " << SearchPathName(GetParam()) << " path";
+        }
+        ForceSearchPath(GetParam());
+    }
+    void TearDown() override { ForceSearchPath(widest_); }
+
+private:
+    SearchPath widest_ = ActiveSearchPath();
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, RowMatcherDifferential,
+                         ::testing::Values(SearchPath::Portable, SearchPath::Sse2,
+                                           SearchPath::Avx2),
+                         [](const auto& info) { return std::string(SearchPathName(info.param)); });
+
+TEST_P(RowMatcherDifferential, AgreesWithTheRulesOnSmallPages) {
     CaseMaker maker(20261215);
     int matches = 0;
     constexpr int kCases = 300000;
@@ -124,7 +146,7 @@ TEST(RowMatcherDifferential, AgreesWithTheRulesOnSmallPages) {
 
 // Long literals over pages full of near misses make the candidate checks give up and the search
 // go on with its failure links.
-TEST(RowMatcherDifferential, AgreesOnLongPagesFullOfNearMisses) {
+TEST_P(RowMatcherDifferential, AgreesOnLongPagesFullOfNearMisses) {
     CaseMaker maker(7);
     int matches = 0;
     for (int i = 0; i < 60; ++i) {
@@ -152,7 +174,7 @@ TEST(RowMatcherDifferential, AgreesOnLongPagesFullOfNearMisses) {
 
 // Mostly one letter in either case: nearly every position is a candidate, so the search keeps
 // switching from candidate checks to its failure links, right next to real occurrences.
-TEST(RowMatcherDifferential, AgreesOnPagesWhereEveryPositionIsACandidate) {
+TEST_P(RowMatcherDifferential, AgreesOnPagesWhereEveryPositionIsACandidate) {
     std::mt19937 random(11);
     auto text = [&](int size, int bEvery) {
         QString out;
@@ -173,26 +195,29 @@ TEST(RowMatcherDifferential, AgreesOnPagesWhereEveryPositionIsACandidate) {
     EXPECT_GT(matches, 300);
 }
 
-// Quiet stretches are skipped a block of 32 units at a time from aligned loads, watching for
-// U+0000 on the way: put the one row, and the page's end, at every offset within a few blocks.
-TEST(RowMatcherDifferential, FindsRowsAndPageEndsAtEveryOffsetOfABlock) {
+// Quiet stretches are skipped a block of 32 or 64 units at a time from aligned loads, watching for
+// U+0000 on the way: put the one row, and the page's end, at every offset within a block. The
+// stretches are plain, or strewn with the rarer unit of each literal ("d") without the other.
+TEST_P(RowMatcherDifferential, FindsRowsAndPageEndsAtEveryOffsetOfABlock) {
     int matches = 0;
-    for (qsizetype at = 1000; at < 1080; ++at) {
-        QString page(2000, u'x');
-        page.replace(at, 6, u"<tD>ok"_s);
-        for (qsizetype end : {at - 40, at - 1, at, at + 3, at + 5, at + 6, at + 300}) {
-            QString ended = page;
-            ended[end] = u'\0';
-            ExpectSameMatches(u"<td>(.*?)k"_s, ended, matches);
-            ExpectSameMatches(u"D>O"_s, ended, matches);
-        }
-        ExpectSameMatches(u"<td>(.*?)k"_s, page, matches);
-        ExpectSameMatches(u"D>O"_s, page, matches);
-        if (HasFatalFailure()) {
-            return;
+    for (const QString& filler : {u"x"_s, u"xxxxxxd"_s}) {
+        for (qsizetype at = 1000; at < 1080; ++at) {
+            QString page = filler.repeated(2000 / filler.size());
+            page.replace(at, 6, u"<tD>ok"_s);
+            for (qsizetype end : {at - 40, at - 1, at, at + 3, at + 5, at + 6, at + 300}) {
+                QString ended = page;
+                ended[end] = u'\0';
+                ExpectSameMatches(u"<td>(.*?)k"_s, ended, matches);
+                ExpectSameMatches(u"D>O"_s, ended, matches);
+            }
+            ExpectSameMatches(u"<td>(.*?)k"_s, page, matches);
+            ExpectSameMatches(u"D>O"_s, page, matches);
+            if (HasFatalFailure()) {
+                return;
+            }
         }
     }
-    EXPECT_GT(matches, 320);
+    EXPECT_GT(matches, 640);
 }
 
 } // namespace
