@@ -22,7 +22,7 @@ packages=(
   git "${package_packages[@]}" desktop-file-utils appstream librsvg2-bin icoutils
   libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev
   libcurl4-openssl-dev
-  clang libclang-rt-14-dev clang-format llvm-14
+  clang libclang-rt-14-dev clang-format llvm-14 ccache
   x11-utils imagemagick
   python3 hyperfine time
 )

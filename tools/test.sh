@@ -5,6 +5,10 @@ cd "$(dirname "$0")/.."
 
 bash tools/setup.sh test
 
+# Compiled objects are shared between runs and clones, wherever the tree lies.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+
 cmake -S . -B build -G Ninja -DXJT_WERROR=ON -DXJT_BUILD_TESTS=ON -DXJT_BUILD_BENCH=ON
 cmake --build build
 ctest --test-dir build --output-on-failure
