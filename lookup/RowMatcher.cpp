@@ -40,6 +40,7 @@ RowMatcher::RowMatcher(QStringView pattern) {
     for (QStringView piece : pieces) {
         literals_.Add(piece);
     }
+    starts_.resize(pieces.size());
 }
 
 bool RowMatcher::Exec(QStringView page) {
@@ -72,23 +73,19 @@ bool RowMatcher::FindFrom(qsizetype from) {
     if (exhausted_) {
         return false;
     }
-    const qsizetype start = literals_.Find(0, page_, from, nulFree_);
-    if (start == kNotFound) {
+    qsizetype* starts = starts_.data();
+    if (literals_.FindInOrder(page_, from, nulFree_, starts) < literalCount_) {
         exhausted_ = true;
         return false;
     }
+    const qsizetype start = starts[0];
     qsizetype end = start + literals_.Size(0);
     for (int i = 1; i < literalCount_; ++i) {
-        const qsizetype at = literals_.Find(i, page_, end, nulFree_);
-        if (at == kNotFound) {
-            exhausted_ = true;
-            return false;
-        }
         if (i <= kMaxGroups) {
             bounds_[2 * i] = end;
-            bounds_[2 * i + 1] = at;
+            bounds_[2 * i + 1] = starts[i];
         }
-        end = at + literals_.Size(i);
+        end = starts[i] + literals_.Size(i);
     }
     if (!nulFree_.Covers(page_, end)) {
         exhausted_ = true;

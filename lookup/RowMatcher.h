@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <array>
+#include <vector>
 
 namespace xjt {
 
@@ -42,6 +43,7 @@ private:
     bool matched_ = false;
     qsizetype next_ = 0;
     std::array<qsizetype, 2 * (kMaxGroups + 1)> bounds_{};
+    std::vector<qsizetype> starts_; // where each literal of the match being found starts
 };
 
 } // namespace xjt
