@@ -29,21 +29,33 @@ qsizetype SearchSteadily(const Stored& literal, const char16_t* text, qsizetype 
                          qsizetype from);
 
 // LiteralSearch::FindInOrder over `count` stored literals, one per instruction set.
-using InOrderFunction = int (*)(const Stored* literals, int count, const char16_t* text,
-                                qsizetype size, qsizetype from, NulFreePrefix& nulFree,
-                                qsizetype* starts);
-int InOrderPortable(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
-                    qsizetype*);
-int InOrderSse2(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
-                qsizetype*);
-int InOrderAvx2(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
-                qsizetype*);
+using InOrderFunction = bool (*)(const Stored* literals, int count, const char16_t* text,
+                                 qsizetype size, qsizetype from, NulFreePrefix& nulFree,
+                                 qsizetype* starts);
+bool InOrderPortable(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
+                     qsizetype*);
+bool InOrderSse2(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
+                 qsizetype*);
+bool InOrderAvx2(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
+                 qsizetype*);
 
 namespace {
 
 inline int LowestBit(std::uint32_t bits) {
 #if defined(__GNUC__) || defined(__clang__)
     return __builtin_ctz(bits);
+#else
+    int at = 0;
+    for (; (bits & 1) == 0; bits >>= 1) {
+        ++at;
+    }
+    return at;
+#endif
+}
+
+inline int LowestBit(std::uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(bits);
 #else
     int at = 0;
     for (; (bits & 1) == 0; bits >>= 1) {
@@ -65,7 +77,7 @@ inline bool LiteralAt(const Stored& literal, const char16_t* text, qsizetype rea
     if constexpr (V::kLanes > 1) {
         constexpr qsizetype kLanes = V::kLanes;
         static_assert(LiteralSearch::kBlock % kLanes == 0);
-        const qsizetype rounded = (literal.size + kLanes - 1) / kLanes * kLanes;
+        const qsizetype rounded = literal.padded;
         if (rounded <= readable) {
             auto same =
                 V::Equal(V::Or(V::Load(text), V::Load(literal.cases)), V::Load(literal.units));
@@ -270,7 +282,7 @@ qsizetype Scan(const Stored& literal, const char16_t* text, qsizetype size, qsiz
 
 // How far past where the literal before ends a literal is looked for first: most literals of a
 // row follow closely on the one before.
-constexpr qsizetype kNear = 48;
+constexpr qsizetype kNear = 64;
 constexpr qsizetype kUndecided = -2;
 
 // The first occurrence starting in [from, from + kNear), kNotFound if there is none there, or
@@ -287,13 +299,22 @@ XJT_ALWAYS_INLINE inline qsizetype FindNear(const Stored& literal, const char16_
     const auto firstMask = V::Broadcast(literal.firstCase);
     const auto secondWant = V::Broadcast(literal.second);
     const auto secondMask = V::Broadcast(literal.secondCase);
-    for (qsizetype base = from; base < from + kNear; base += kLanes) {
+    auto hits = [&](qsizetype base) {
         const auto firsts =
             V::Equal(V::Or(V::Load(text + base + literal.anchor1), firstMask), firstWant);
         const auto seconds =
             V::Equal(V::Or(V::Load(text + base + literal.anchor2), secondMask), secondWant);
-        for (std::uint32_t bits = V::Bits(V::And(firsts, seconds)) & 0x55555555u; bits != 0;
-             bits &= bits - 1) {
+        return std::uint64_t{V::Bits(V::And(firsts, seconds))};
+    };
+    // The starts of a stretch gathered into one word, two bits each, so that a stretch costs one
+    // branch whatever the vector width.
+    constexpr qsizetype kStretch = 32;
+    for (qsizetype base = from; base < from + kNear; base += kStretch) {
+        std::uint64_t bits = 0;
+        for (qsizetype lane = 0; lane < kStretch; lane += kLanes) {
+            bits |= hits(base + lane) << (2 * lane);
+        }
+        for (bits &= 0x5555555555555555u; bits != 0; bits &= bits - 1) {
             const qsizetype candidate = base + LowestBit(bits) / 2;
             if (LiteralAt<V>(literal, text + candidate, size - candidate)) {
                 return candidate;
@@ -303,11 +324,36 @@ XJT_ALWAYS_INLINE inline qsizetype FindNear(const Stored& literal, const char16_
     return kNotFound;
 }
 
+// Whether text[0, end) holds no U+0000, reading only what `nulFree` does not cover yet.
+template <class V>
+bool NulFreeTo(const char16_t* text, qsizetype size, qsizetype end, NulFreePrefix& nulFree) {
+    qsizetype at = nulFree.End();
+    if (end <= at) {
+        return true;
+    }
+    if constexpr (V::kLanes > 1) {
+        constexpr qsizetype kLanes = V::kLanes;
+        if (end >= kLanes) {
+            const auto zero = V::Zero();
+            auto nuls = V::Equal(V::Load(text + end - kLanes), zero);
+            for (; at + kLanes < end; at += kLanes) {
+                nuls = V::Or(nuls, V::Equal(V::Load(text + at), zero));
+            }
+            if (V::Any(nuls)) {
+                return false;
+            }
+            nulFree.Extend(end);
+            return true;
+        }
+    }
+    return nulFree.Covers(QStringView(text, size), end);
+}
+
 // Each literal after the first is looked for close to where the one before ends, then further
 // on; the window holds a bounded number of candidates, so the whole stays linear in the page.
 template <class V>
-int InOrder(const Stored* literals, int count, const char16_t* text, qsizetype size, qsizetype from,
-            NulFreePrefix& nulFree, qsizetype* starts) {
+bool InOrder(const Stored* literals, int count, const char16_t* text, qsizetype size,
+             qsizetype from, NulFreePrefix& nulFree, qsizetype* starts) {
     qsizetype at = from;
     for (int i = 0; i < count; ++i) {
         const Stored& literal = literals[i];
@@ -326,12 +372,12 @@ int InOrder(const Stored* literals, int count, const char16_t* text, qsizetype s
             found = Scan<V>(literal, text, size, at, nulFree);
         }
         if (found == kNotFound) {
-            return i;
+            return false;
         }
         starts[i] = found;
         at = found + literal.size;
     }
-    return count;
+    return NulFreeTo<V>(text, size, at, nulFree);
 }
 
 } // namespace

@@ -78,8 +78,9 @@ SearchPath WidestPath() {
     return SearchPath::Portable;
 }
 
-int InOrderChoosingFirst(const scan::Stored* literals, int count, const char16_t* text,
-                         qsizetype size, qsizetype from, NulFreePrefix& nulFree, qsizetype* starts);
+bool InOrderChoosingFirst(const scan::Stored* literals, int count, const char16_t* text,
+                          qsizetype size, qsizetype from, NulFreePrefix& nulFree,
+                          qsizetype* starts);
 
 // Constant-initialised, so that a search costs no check for whether the choice is made yet.
 std::atomic<scan::InOrderFunction> activeScan{InOrderChoosingFirst};
@@ -89,9 +90,9 @@ void ChooseWidest() {
     ForceSearchPath(WidestPath());
 }
 
-int InOrderChoosingFirst(const scan::Stored* literals, int count, const char16_t* text,
-                         qsizetype size, qsizetype from, NulFreePrefix& nulFree,
-                         qsizetype* starts) {
+bool InOrderChoosingFirst(const scan::Stored* literals, int count, const char16_t* text,
+                          qsizetype size, qsizetype from, NulFreePrefix& nulFree,
+                          qsizetype* starts) {
     ChooseWidest();
     return activeScan.load(std::memory_order_relaxed)(literals, count, text, size, from, nulFree,
                                                       starts);
@@ -243,15 +244,16 @@ int LiteralSearch::Add(QStringView text) {
         const auto offset = static_cast<std::size_t>(each.offset);
         const char16_t* units = units_.data() + offset;
         const char16_t* cases = cases_.data() + offset;
-        stored_.push_back({units, cases, skips_.data() + offset, each.size, each.anchor1,
+        const qsizetype padded = (each.size + kBlock - 1) / kBlock * kBlock;
+        stored_.push_back({units, cases, skips_.data() + offset, each.size, padded, each.anchor1,
                            each.anchor2, units[each.anchor1], units[each.anchor2],
                            cases[each.anchor1], cases[each.anchor2]});
     }
     return static_cast<int>(literals_.size()) - 1;
 }
 
-int LiteralSearch::FindInOrder(QStringView page, qsizetype from, NulFreePrefix& nulFree,
-                               qsizetype* starts) const {
+bool LiteralSearch::FindInOrder(QStringView page, qsizetype from, NulFreePrefix& nulFree,
+                                qsizetype* starts) const {
     return activeScan.load(std::memory_order_relaxed)(stored_.data(), Count(), page.utf16(),
                                                       page.size(), from, nulFree, starts);
 }
@@ -273,8 +275,8 @@ qsizetype SearchSteadily(const Stored& literal, const char16_t* text, qsizetype 
     return kNotFound;
 }
 
-int InOrderPortable(const Stored* literals, int count, const char16_t* text, qsizetype size,
-                    qsizetype from, NulFreePrefix& nulFree, qsizetype* starts) {
+bool InOrderPortable(const Stored* literals, int count, const char16_t* text, qsizetype size,
+                     qsizetype from, NulFreePrefix& nulFree, qsizetype* starts) {
     return InOrder<Scalar>(literals, count, text, size, from, nulFree, starts);
 }
 

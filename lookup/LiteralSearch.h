@@ -42,11 +42,11 @@ public:
     qsizetype Size(int literal) const { return literals_[static_cast<std::size_t>(literal)].size; }
 
     // Finds the literals one after another: the first at or after `from`, each later one at or
-    // after where the one before ends, writing where each starts to `starts`. Returns how many
-    // were found before one was missing. Stretches the search reads and finds free of U+0000 are
-    // added to `nulFree`.
-    int FindInOrder(QStringView page, qsizetype from, NulFreePrefix& nulFree,
-                    qsizetype* starts) const;
+    // after where the one before ends, writing where each starts to `starts`. Returns whether
+    // every one was found and the last ends before the page's first U+0000. Stretches the search
+    // reads and finds free of U+0000 are added to `nulFree`.
+    bool FindInOrder(QStringView page, qsizetype from, NulFreePrefix& nulFree,
+                     qsizetype* starts) const;
     int Count() const { return static_cast<int>(stored_.size()); }
 
     // A stored literal as the search loops read it. Literals are kept case-folded and padded to
@@ -57,6 +57,7 @@ public:
         const char16_t* cases;
         const qsizetype* skips; // Knuth-Morris-Pratt failure links, one per unit
         qsizetype size;
+        qsizetype padded;  // the size rounded up to whole blocks
         qsizetype anchor1; // the rarest unit
         qsizetype anchor2; // the next rarest, preferably a different one
         char16_t first;    // the folded units at the anchors and their case bits

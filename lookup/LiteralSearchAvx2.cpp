@@ -38,8 +38,8 @@ struct Avx2 {
 
 } // namespace
 
-int InOrderAvx2(const Stored* literals, int count, const char16_t* text, qsizetype size,
-                qsizetype from, NulFreePrefix& nulFree, qsizetype* starts) {
+bool InOrderAvx2(const Stored* literals, int count, const char16_t* text, qsizetype size,
+                 qsizetype from, NulFreePrefix& nulFree, qsizetype* starts) {
     return InOrder<Avx2>(literals, count, text, size, from, nulFree, starts);
 }
 

@@ -35,8 +35,8 @@ struct Sse2 {
 
 } // namespace
 
-int InOrderSse2(const Stored* literals, int count, const char16_t* text, qsizetype size,
-                qsizetype from, NulFreePrefix& nulFree, qsizetype* starts) {
+bool InOrderSse2(const Stored* literals, int count, const char16_t* text, qsizetype size,
+                 qsizetype from, NulFreePrefix& nulFree, qsizetype* starts) {
     return InOrder<Sse2>(literals, count, text, size, from, nulFree, starts);
 }
 

@@ -74,7 +74,7 @@ bool RowMatcher::FindFrom(qsizetype from) {
         return false;
     }
     qsizetype* starts = starts_.data();
-    if (literals_.FindInOrder(page_, from, nulFree_, starts) < literalCount_) {
+    if (!literals_.FindInOrder(page_, from, nulFree_, starts)) {
         exhausted_ = true;
         return false;
     }
@@ -86,10 +86,6 @@ bool RowMatcher::FindFrom(qsizetype from) {
             bounds_[2 * i + 1] = starts[i];
         }
         end = starts[i] + literals_.Size(i);
-    }
-    if (!nulFree_.Covers(page_, end)) {
-        exhausted_ = true;
-        return false;
     }
     bounds_[0] = start;
     bounds_[1] = end;
