@@ -31,13 +31,13 @@ qsizetype SearchSteadily(const Stored& literal, const char16_t* text, qsizetype 
 // LiteralSearch::FindInOrder over `count` stored literals, one per instruction set.
 using InOrderFunction = bool (*)(const Stored* literals, int count, const char16_t* text,
                                  qsizetype size, qsizetype from, NulFreePrefix& nulFree,
-                                 qsizetype* starts);
+                                 qsizetype* starts, qsizetype* ends);
 bool InOrderPortable(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
-                     qsizetype*);
+                     qsizetype*, qsizetype*);
 bool InOrderSse2(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
-                 qsizetype*);
+                 qsizetype*, qsizetype*);
 bool InOrderAvx2(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
-                 qsizetype*);
+                 qsizetype*, qsizetype*);
 
 namespace {
 
@@ -314,7 +314,8 @@ XJT_ALWAYS_INLINE inline qsizetype FindNear(const Stored& literal, const char16_
         for (qsizetype lane = 0; lane < kStretch; lane += kLanes) {
             bits |= hits(base + lane) << (2 * lane);
         }
-        for (bits &= 0x5555555555555555u; bits != 0; bits &= bits - 1) {
+        // Both bits of a start are set together: the lower one tells the start.
+        for (; bits != 0; bits &= bits - 1, bits &= bits - 1) {
             const qsizetype candidate = base + LowestBit(bits) / 2;
             if (LiteralAt<V>(literal, text + candidate, size - candidate)) {
                 return candidate;
@@ -353,7 +354,7 @@ bool NulFreeTo(const char16_t* text, qsizetype size, qsizetype end, NulFreePrefi
 // on; the window holds a bounded number of candidates, so the whole stays linear in the page.
 template <class V>
 bool InOrder(const Stored* literals, int count, const char16_t* text, qsizetype size,
-             qsizetype from, NulFreePrefix& nulFree, qsizetype* starts) {
+             qsizetype from, NulFreePrefix& nulFree, qsizetype* starts, qsizetype* ends) {
     qsizetype at = from;
     for (int i = 0; i < count; ++i) {
         const Stored& literal = literals[i];
@@ -376,6 +377,7 @@ bool InOrder(const Stored* literals, int count, const char16_t* text, qsizetype 
         }
         starts[i] = found;
         at = found + literal.size;
+        ends[i] = at;
     }
     return NulFreeTo<V>(text, size, at, nulFree);
 }

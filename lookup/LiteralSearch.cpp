@@ -79,8 +79,8 @@ SearchPath WidestPath() {
 }
 
 bool InOrderChoosingFirst(const scan::Stored* literals, int count, const char16_t* text,
-                          qsizetype size, qsizetype from, NulFreePrefix& nulFree,
-                          qsizetype* starts);
+                          qsizetype size, qsizetype from, NulFreePrefix& nulFree, qsizetype* starts,
+                          qsizetype* ends);
 
 // Constant-initialised, so that a search costs no check for whether the choice is made yet.
 std::atomic<scan::InOrderFunction> activeScan{InOrderChoosingFirst};
@@ -91,11 +91,11 @@ void ChooseWidest() {
 }
 
 bool InOrderChoosingFirst(const scan::Stored* literals, int count, const char16_t* text,
-                          qsizetype size, qsizetype from, NulFreePrefix& nulFree,
-                          qsizetype* starts) {
+                          qsizetype size, qsizetype from, NulFreePrefix& nulFree, qsizetype* starts,
+                          qsizetype* ends) {
     ChooseWidest();
     return activeScan.load(std::memory_order_relaxed)(literals, count, text, size, from, nulFree,
-                                                      starts);
+                                                      starts, ends);
 }
 
 } // namespace
@@ -253,9 +253,9 @@ int LiteralSearch::Add(QStringView text) {
 }
 
 bool LiteralSearch::FindInOrder(QStringView page, qsizetype from, NulFreePrefix& nulFree,
-                                qsizetype* starts) const {
+                                qsizetype* starts, qsizetype* ends) const {
     return activeScan.load(std::memory_order_relaxed)(stored_.data(), Count(), page.utf16(),
-                                                      page.size(), from, nulFree, starts);
+                                                      page.size(), from, nulFree, starts, ends);
 }
 
 namespace scan {
@@ -276,8 +276,8 @@ qsizetype SearchSteadily(const Stored& literal, const char16_t* text, qsizetype 
 }
 
 bool InOrderPortable(const Stored* literals, int count, const char16_t* text, qsizetype size,
-                     qsizetype from, NulFreePrefix& nulFree, qsizetype* starts) {
-    return InOrder<Scalar>(literals, count, text, size, from, nulFree, starts);
+                     qsizetype from, NulFreePrefix& nulFree, qsizetype* starts, qsizetype* ends) {
+    return InOrder<Scalar>(literals, count, text, size, from, nulFree, starts, ends);
 }
 
 } // namespace scan

@@ -42,11 +42,12 @@ public:
     qsizetype Size(int literal) const { return literals_[static_cast<std::size_t>(literal)].size; }
 
     // Finds the literals one after another: the first at or after `from`, each later one at or
-    // after where the one before ends, writing where each starts to `starts`. Returns whether
+    // after where the one before ends, writing where each starts to `starts` and where it ends
+    // to `ends`. Returns whether
     // every one was found and the last ends before the page's first U+0000. Stretches the search
     // reads and finds free of U+0000 are added to `nulFree`.
-    bool FindInOrder(QStringView page, qsizetype from, NulFreePrefix& nulFree,
-                     qsizetype* starts) const;
+    bool FindInOrder(QStringView page, qsizetype from, NulFreePrefix& nulFree, qsizetype* starts,
+                     qsizetype* ends) const;
     int Count() const { return static_cast<int>(stored_.size()); }
 
     // A stored literal as the search loops read it. Literals are kept case-folded and padded to

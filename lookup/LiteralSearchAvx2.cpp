@@ -39,8 +39,8 @@ struct Avx2 {
 } // namespace
 
 bool InOrderAvx2(const Stored* literals, int count, const char16_t* text, qsizetype size,
-                 qsizetype from, NulFreePrefix& nulFree, qsizetype* starts) {
-    return InOrder<Avx2>(literals, count, text, size, from, nulFree, starts);
+                 qsizetype from, NulFreePrefix& nulFree, qsizetype* starts, qsizetype* ends) {
+    return InOrder<Avx2>(literals, count, text, size, from, nulFree, starts, ends);
 }
 
 } // namespace xjt::scan

@@ -36,8 +36,8 @@ struct Sse2 {
 } // namespace
 
 bool InOrderSse2(const Stored* literals, int count, const char16_t* text, qsizetype size,
-                 qsizetype from, NulFreePrefix& nulFree, qsizetype* starts) {
-    return InOrder<Sse2>(literals, count, text, size, from, nulFree, starts);
+                 qsizetype from, NulFreePrefix& nulFree, qsizetype* starts, qsizetype* ends) {
+    return InOrder<Sse2>(literals, count, text, size, from, nulFree, starts, ends);
 }
 
 } // namespace xjt::scan

@@ -41,6 +41,7 @@ RowMatcher::RowMatcher(QStringView pattern) {
         literals_.Add(piece);
     }
     starts_.resize(pieces.size());
+    ends_.resize(pieces.size());
 }
 
 bool RowMatcher::Exec(QStringView page) {
@@ -58,8 +59,10 @@ QStringView RowMatcher::Match(int group) const {
     if (!matched_ || group < 0 || group > groups_) {
         return {};
     }
-    const qsizetype start = bounds_[2 * group];
-    return page_.mid(start, bounds_[2 * group + 1] - start);
+    // Group g lies between the end of literal g - 1 and the start of literal g.
+    const qsizetype start = group == 0 ? starts_[0] : ends_[group - 1];
+    const qsizetype end = group == 0 ? ends_[literalCount_ - 1] : starts_[group];
+    return page_.mid(start, end - start);
 }
 
 int RowMatcher::GroupCount() const {
@@ -73,22 +76,12 @@ bool RowMatcher::FindFrom(qsizetype from) {
     if (exhausted_) {
         return false;
     }
-    qsizetype* starts = starts_.data();
-    if (!literals_.FindInOrder(page_, from, nulFree_, starts)) {
+    if (!literals_.FindInOrder(page_, from, nulFree_, starts_.data(), ends_.data())) {
         exhausted_ = true;
         return false;
     }
-    const qsizetype start = starts[0];
-    qsizetype end = start + literals_.Size(0);
-    for (int i = 1; i < literalCount_; ++i) {
-        if (i <= kMaxGroups) {
-            bounds_[2 * i] = end;
-            bounds_[2 * i + 1] = starts[i];
-        }
-        end = starts[i] + literals_.Size(i);
-    }
-    bounds_[0] = start;
-    bounds_[1] = end;
+    const qsizetype start = starts_.front();
+    const qsizetype end = ends_.back();
     next_ = end > start ? end : end + 1;
     matched_ = true;
     return true;
