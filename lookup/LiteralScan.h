@@ -306,16 +306,9 @@ XJT_ALWAYS_INLINE inline qsizetype FindNear(const Stored& literal, const char16_
             V::Equal(V::Or(V::Load(text + base + literal.anchor2), secondMask), secondWant);
         return std::uint64_t{V::Bits(V::And(firsts, seconds))};
     };
-    // The starts of a stretch gathered into one word, two bits each, so that a stretch costs one
-    // branch whatever the vector width.
-    constexpr qsizetype kStretch = 32;
-    for (qsizetype base = from; base < from + kNear; base += kStretch) {
-        std::uint64_t bits = 0;
-        for (qsizetype lane = 0; lane < kStretch; lane += kLanes) {
-            bits |= hits(base + lane) << (2 * lane);
-        }
+    for (qsizetype base = from; base < from + kNear; base += kLanes) {
         // Both bits of a start are set together: the lower one tells the start.
-        for (; bits != 0; bits &= bits - 1, bits &= bits - 1) {
+        for (std::uint64_t bits = hits(base); bits != 0; bits &= bits - 1, bits &= bits - 1) {
             const qsizetype candidate = base + LowestBit(bits) / 2;
             if (LiteralAt<V>(literal, text + candidate, size - candidate)) {
                 return candidate;
