@@ -28,17 +28,34 @@ constexpr qsizetype kNotFound = -1;
 qsizetype SearchSteadily(const Stored& literal, const char16_t* text, qsizetype size,
                          qsizetype from);
 
-using ScanFunction = qsizetype (*)(const Stored& literal, const char16_t* text, qsizetype size,
-                                   qsizetype from, NulFreePrefix& nulFree);
-qsizetype ScanPortable(const Stored&, const char16_t*, qsizetype, qsizetype, NulFreePrefix&);
-qsizetype ScanSse2(const Stored&, const char16_t*, qsizetype, qsizetype, NulFreePrefix&);
-qsizetype ScanAvx2(const Stored&, const char16_t*, qsizetype, qsizetype, NulFreePrefix&);
+// LiteralSearch::FindInOrder over `count` stored literals, one per instruction set.
+using InOrderFunction = bool (*)(const Stored* literals, int count, const char16_t* text,
+                                 qsizetype size, qsizetype from, NulFreePrefix& nulFree,
+                                 qsizetype* starts, qsizetype* ends);
+bool InOrderPortable(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
+                     qsizetype*, qsizetype*);
+bool InOrderSse2(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
+                 qsizetype*, qsizetype*);
+bool InOrderAvx2(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulFreePrefix&,
+                 qsizetype*, qsizetype*);
 
 namespace {
 
 inline int LowestBit(std::uint32_t bits) {
 #if defined(__GNUC__) || defined(__clang__)
     return __builtin_ctz(bits);
+#else
+    int at = 0;
+    for (; (bits & 1) == 0; bits >>= 1) {
+        ++at;
+    }
+    return at;
+#endif
+}
+
+inline int LowestBit(std::uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(bits);
 #else
     int at = 0;
     for (; (bits & 1) == 0; bits >>= 1) {
@@ -60,7 +77,7 @@ inline bool LiteralAt(const Stored& literal, const char16_t* text, qsizetype rea
     if constexpr (V::kLanes > 1) {
         constexpr qsizetype kLanes = V::kLanes;
         static_assert(LiteralSearch::kBlock % kLanes == 0);
-        const qsizetype rounded = (literal.size + kLanes - 1) / kLanes * kLanes;
+        const qsizetype rounded = literal.padded;
         if (rounded <= readable) {
             auto same =
                 V::Equal(V::Or(V::Load(text), V::Load(literal.cases)), V::Load(literal.units));
@@ -157,10 +174,10 @@ qsizetype Scan(const Stored& literal, const char16_t* text, qsizetype size, qsiz
     if (literal.size == 0) {
         return from;
     }
-    const char16_t first = literal.units[literal.anchor1];
-    const char16_t second = literal.units[literal.anchor2];
-    const char16_t firstCase = literal.cases[literal.anchor1];
-    const char16_t secondCase = literal.cases[literal.anchor2];
+    const char16_t first = literal.first;
+    const char16_t second = literal.second;
+    const char16_t firstCase = literal.firstCase;
+    const char16_t secondCase = literal.secondCase;
     const qsizetype last = size - literal.size;
     // Checking candidates may cost as much as reading the page so far, plus some slack.
     const qsizetype slack = 64 + 8 * literal.size;
@@ -261,6 +278,101 @@ qsizetype Scan(const Stored& literal, const char16_t* text, qsizetype size, qsiz
         }
     }
     return kNotFound;
+}
+
+// How far past where the literal before ends a literal is looked for first: most literals of a
+// row follow closely on the one before.
+constexpr qsizetype kNear = 64;
+constexpr qsizetype kUndecided = -2;
+
+// The first occurrence starting in [from, from + kNear), kNotFound if there is none there, or
+// kUndecided where the page ends too close for the window to be read whole.
+template <class V>
+XJT_ALWAYS_INLINE inline qsizetype FindNear(const Stored& literal, const char16_t* text,
+                                            qsizetype size, qsizetype from) {
+    constexpr qsizetype kLanes = V::kLanes;
+    static_assert(kNear % kLanes == 0);
+    if (size - from < kNear + literal.size + LiteralSearch::kBlock) {
+        return kUndecided;
+    }
+    const auto firstWant = V::Broadcast(literal.first);
+    const auto firstMask = V::Broadcast(literal.firstCase);
+    const auto secondWant = V::Broadcast(literal.second);
+    const auto secondMask = V::Broadcast(literal.secondCase);
+    auto hits = [&](qsizetype base) {
+        const auto firsts =
+            V::Equal(V::Or(V::Load(text + base + literal.anchor1), firstMask), firstWant);
+        const auto seconds =
+            V::Equal(V::Or(V::Load(text + base + literal.anchor2), secondMask), secondWant);
+        return std::uint64_t{V::Bits(V::And(firsts, seconds))};
+    };
+    for (qsizetype base = from; base < from + kNear; base += kLanes) {
+        // Both bits of a start are set together: the lower one tells the start.
+        for (std::uint64_t bits = hits(base); bits != 0; bits &= bits - 1, bits &= bits - 1) {
+            const qsizetype candidate = base + LowestBit(bits) / 2;
+            if (LiteralAt<V>(literal, text + candidate, size - candidate)) {
+                return candidate;
+            }
+        }
+    }
+    return kNotFound;
+}
+
+// Whether text[0, end) holds no U+0000, reading only what `nulFree` does not cover yet.
+template <class V>
+bool NulFreeTo(const char16_t* text, qsizetype size, qsizetype end, NulFreePrefix& nulFree) {
+    qsizetype at = nulFree.End();
+    if (end <= at) {
+        return true;
+    }
+    if constexpr (V::kLanes > 1) {
+        constexpr qsizetype kLanes = V::kLanes;
+        if (end >= kLanes) {
+            const auto zero = V::Zero();
+            auto nuls = V::Equal(V::Load(text + end - kLanes), zero);
+            for (; at + kLanes < end; at += kLanes) {
+                nuls = V::Or(nuls, V::Equal(V::Load(text + at), zero));
+            }
+            if (V::Any(nuls)) {
+                return false;
+            }
+            nulFree.Extend(end);
+            return true;
+        }
+    }
+    return nulFree.Covers(QStringView(text, size), end);
+}
+
+// Each literal after the first is looked for close to where the one before ends, then further
+// on; the window holds a bounded number of candidates, so the whole stays linear in the page.
+template <class V>
+bool InOrder(const Stored* literals, int count, const char16_t* text, qsizetype size,
+             qsizetype from, NulFreePrefix& nulFree, qsizetype* starts, qsizetype* ends) {
+    qsizetype at = from;
+    for (int i = 0; i < count; ++i) {
+        const Stored& literal = literals[i];
+        qsizetype found = kUndecided;
+        if constexpr (V::kLanes > 1) {
+            if (literal.size == 0) {
+                found = at <= size ? at : kNotFound;
+            } else {
+                found = FindNear<V>(literal, text, size, at);
+                if (found == kNotFound) {
+                    found = Scan<V>(literal, text, size, at + kNear, nulFree);
+                }
+            }
+        }
+        if (found == kUndecided) {
+            found = Scan<V>(literal, text, size, at, nulFree);
+        }
+        if (found == kNotFound) {
+            return false;
+        }
+        starts[i] = found;
+        at = found + literal.size;
+        ends[i] = at;
+    }
+    return NulFreeTo<V>(text, size, at, nulFree);
 }
 
 } // namespace

@@ -54,18 +54,18 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
-scan::ScanFunction ScanFor(SearchPath path) {
+scan::InOrderFunction InOrderFor(SearchPath path) {
     switch (path) {
 #ifdef XJT_HAS_AVX2_SEARCH
     case SearchPath::Avx2:
-        return scan::ScanAvx2;
+        return scan::InOrderAvx2;
 #endif
 #ifdef XJT_HAS_SSE2
     case SearchPath::Sse2:
-        return scan::ScanSse2;
+        return scan::InOrderSse2;
 #endif
     default:
-        return scan::ScanPortable;
+        return scan::InOrderPortable;
     }
 }
 
@@ -78,21 +78,24 @@ SearchPath WidestPath() {
     return SearchPath::Portable;
 }
 
-qsizetype ScanChoosingFirst(const scan::Stored& literal, const char16_t* text, qsizetype size,
-                            qsizetype from, NulFreePrefix& nulFree);
+bool InOrderChoosingFirst(const scan::Stored* literals, int count, const char16_t* text,
+                          qsizetype size, qsizetype from, NulFreePrefix& nulFree, qsizetype* starts,
+                          qsizetype* ends);
 
 // Constant-initialised, so that a search costs no check for whether the choice is made yet.
-std::atomic<scan::ScanFunction> activeScan{ScanChoosingFirst};
+std::atomic<scan::InOrderFunction> activeScan{InOrderChoosingFirst};
 std::atomic<SearchPath> activePath{SearchPath::Portable};
 
 void ChooseWidest() {
     ForceSearchPath(WidestPath());
 }
 
-qsizetype ScanChoosingFirst(const scan::Stored& literal, const char16_t* text, qsizetype size,
-                            qsizetype from, NulFreePrefix& nulFree) {
+bool InOrderChoosingFirst(const scan::Stored* literals, int count, const char16_t* text,
+                          qsizetype size, qsizetype from, NulFreePrefix& nulFree, qsizetype* starts,
+                          qsizetype* ends) {
     ChooseWidest();
-    return activeScan.load(std::memory_order_relaxed)(literal, text, size, from, nulFree);
+    return activeScan.load(std::memory_order_relaxed)(literals, count, text, size, from, nulFree,
+                                                      starts, ends);
 }
 
 } // namespace
@@ -114,7 +117,7 @@ bool SearchPathAvailable(SearchPath path) {
 }
 
 SearchPath ActiveSearchPath() {
-    if (activeScan.load(std::memory_order_relaxed) == ScanChoosingFirst) {
+    if (activeScan.load(std::memory_order_relaxed) == InOrderChoosingFirst) {
         ChooseWidest();
     }
     return activePath.load(std::memory_order_relaxed);
@@ -125,7 +128,7 @@ void ForceSearchPath(SearchPath path) {
         path = SearchPath::Portable;
     }
     activePath.store(path, std::memory_order_relaxed);
-    activeScan.store(ScanFor(path), std::memory_order_relaxed);
+    activeScan.store(InOrderFor(path), std::memory_order_relaxed);
 }
 
 const char* SearchPathName(SearchPath path) {
@@ -239,16 +242,20 @@ int LiteralSearch::Add(QStringView text) {
     stored_.clear();
     for (const Literal& each : literals_) {
         const auto offset = static_cast<std::size_t>(each.offset);
-        stored_.push_back({units_.data() + offset, cases_.data() + offset, skips_.data() + offset,
-                           each.size, each.anchor1, each.anchor2});
+        const char16_t* units = units_.data() + offset;
+        const char16_t* cases = cases_.data() + offset;
+        const qsizetype padded = (each.size + kBlock - 1) / kBlock * kBlock;
+        stored_.push_back({units, cases, skips_.data() + offset, each.size, padded, each.anchor1,
+                           each.anchor2, units[each.anchor1], units[each.anchor2],
+                           cases[each.anchor1], cases[each.anchor2]});
     }
     return static_cast<int>(literals_.size()) - 1;
 }
 
-qsizetype LiteralSearch::Find(int literal, QStringView page, qsizetype from,
-                              NulFreePrefix& nulFree) const {
-    return activeScan.load(std::memory_order_relaxed)(stored_[static_cast<std::size_t>(literal)],
-                                                      page.utf16(), page.size(), from, nulFree);
+bool LiteralSearch::FindInOrder(QStringView page, qsizetype from, NulFreePrefix& nulFree,
+                                qsizetype* starts, qsizetype* ends) const {
+    return activeScan.load(std::memory_order_relaxed)(stored_.data(), Count(), page.utf16(),
+                                                      page.size(), from, nulFree, starts, ends);
 }
 
 namespace scan {
@@ -268,9 +275,9 @@ qsizetype SearchSteadily(const Stored& literal, const char16_t* text, qsizetype 
     return kNotFound;
 }
 
-qsizetype ScanPortable(const Stored& literal, const char16_t* text, qsizetype size, qsizetype from,
-                       NulFreePrefix& nulFree) {
-    return Scan<Scalar>(literal, text, size, from, nulFree);
+bool InOrderPortable(const Stored* literals, int count, const char16_t* text, qsizetype size,
+                     qsizetype from, NulFreePrefix& nulFree, qsizetype* starts, qsizetype* ends) {
+    return InOrder<Scalar>(literals, count, text, size, from, nulFree, starts, ends);
 }
 
 } // namespace scan

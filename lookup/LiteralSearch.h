@@ -41,9 +41,14 @@ public:
     int Add(QStringView literal);
     qsizetype Size(int literal) const { return literals_[static_cast<std::size_t>(literal)].size; }
 
-    // The first occurrence of the literal in `page` at or after `from`, or -1. Stretches the
-    // search reads and finds free of U+0000 are added to `nulFree`.
-    qsizetype Find(int literal, QStringView page, qsizetype from, NulFreePrefix& nulFree) const;
+    // Finds the literals one after another: the first at or after `from`, each later one at or
+    // after where the one before ends, writing where each starts to `starts` and where it ends
+    // to `ends`. Returns whether
+    // every one was found and the last ends before the page's first U+0000. Stretches the search
+    // reads and finds free of U+0000 are added to `nulFree`.
+    bool FindInOrder(QStringView page, qsizetype from, NulFreePrefix& nulFree, qsizetype* starts,
+                     qsizetype* ends) const;
+    int Count() const { return static_cast<int>(stored_.size()); }
 
     // A stored literal as the search loops read it. Literals are kept case-folded and padded to
     // whole blocks of kBlock units that match anything; `cases` holds 0x20 where a unit is a
@@ -53,8 +58,13 @@ public:
         const char16_t* cases;
         const qsizetype* skips; // Knuth-Morris-Pratt failure links, one per unit
         qsizetype size;
+        qsizetype padded;  // the size rounded up to whole blocks
         qsizetype anchor1; // the rarest unit
         qsizetype anchor2; // the next rarest, preferably a different one
+        char16_t first;    // the folded units at the anchors and their case bits
+        char16_t second;
+        char16_t firstCase;
+        char16_t secondCase;
     };
     static constexpr qsizetype kBlock = 16; // the widest vector's units
     static constexpr char16_t kAnyUnit = 0xFFFF;

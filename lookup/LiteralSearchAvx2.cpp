@@ -38,9 +38,9 @@ struct Avx2 {
 
 } // namespace
 
-qsizetype ScanAvx2(const Stored& literal, const char16_t* text, qsizetype size, qsizetype from,
-                   NulFreePrefix& nulFree) {
-    return Scan<Avx2>(literal, text, size, from, nulFree);
+bool InOrderAvx2(const Stored* literals, int count, const char16_t* text, qsizetype size,
+                 qsizetype from, NulFreePrefix& nulFree, qsizetype* starts, qsizetype* ends) {
+    return InOrder<Avx2>(literals, count, text, size, from, nulFree, starts, ends);
 }
 
 } // namespace xjt::scan

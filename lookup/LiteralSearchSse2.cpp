@@ -35,9 +35,9 @@ struct Sse2 {
 
 } // namespace
 
-qsizetype ScanSse2(const Stored& literal, const char16_t* text, qsizetype size, qsizetype from,
-                   NulFreePrefix& nulFree) {
-    return Scan<Sse2>(literal, text, size, from, nulFree);
+bool InOrderSse2(const Stored* literals, int count, const char16_t* text, qsizetype size,
+                 qsizetype from, NulFreePrefix& nulFree, qsizetype* starts, qsizetype* ends) {
+    return InOrder<Sse2>(literals, count, text, size, from, nulFree, starts, ends);
 }
 
 } // namespace xjt::scan

@@ -40,6 +40,8 @@ RowMatcher::RowMatcher(QStringView pattern) {
     for (QStringView piece : pieces) {
         literals_.Add(piece);
     }
+    starts_.resize(pieces.size());
+    ends_.resize(pieces.size());
 }
 
 bool RowMatcher::Exec(QStringView page) {
@@ -57,8 +59,10 @@ QStringView RowMatcher::Match(int group) const {
     if (!matched_ || group < 0 || group > groups_) {
         return {};
     }
-    const qsizetype start = bounds_[2 * group];
-    return page_.mid(start, bounds_[2 * group + 1] - start);
+    // Group g lies between the end of literal g - 1 and the start of literal g.
+    const qsizetype start = group == 0 ? starts_[0] : ends_[group - 1];
+    const qsizetype end = group == 0 ? ends_[literalCount_ - 1] : starts_[group];
+    return page_.mid(start, end - start);
 }
 
 int RowMatcher::GroupCount() const {
@@ -72,30 +76,12 @@ bool RowMatcher::FindFrom(qsizetype from) {
     if (exhausted_) {
         return false;
     }
-    const qsizetype start = literals_.Find(0, page_, from, nulFree_);
-    if (start == kNotFound) {
+    if (!literals_.FindInOrder(page_, from, nulFree_, starts_.data(), ends_.data())) {
         exhausted_ = true;
         return false;
     }
-    qsizetype end = start + literals_.Size(0);
-    for (int i = 1; i < literalCount_; ++i) {
-        const qsizetype at = literals_.Find(i, page_, end, nulFree_);
-        if (at == kNotFound) {
-            exhausted_ = true;
-            return false;
-        }
-        if (i <= kMaxGroups) {
-            bounds_[2 * i] = end;
-            bounds_[2 * i + 1] = at;
-        }
-        end = at + literals_.Size(i);
-    }
-    if (!nulFree_.Covers(page_, end)) {
-        exhausted_ = true;
-        return false;
-    }
-    bounds_[0] = start;
-    bounds_[1] = end;
+    const qsizetype start = starts_.front();
+    const qsizetype end = ends_.back();
     next_ = end > start ? end : end + 1;
     matched_ = true;
     return true;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-#include <array>
+#include <vector>
 
 namespace xjt {
 
@@ -41,7 +41,8 @@ private:
     bool exhausted_ = true; // no match can follow
     bool matched_ = false;
     qsizetype next_ = 0;
-    std::array<qsizetype, 2 * (kMaxGroups + 1)> bounds_{};
+    std::vector<qsizetype> starts_; // where each literal of the last match starts
+    std::vector<qsizetype> ends_;   // and ends
 };
 
 } // namespace xjt
