@@ -18,7 +18,6 @@ namespace xjt {
 namespace {
 
 constexpr QStringView kGroup = u"(.*?)";
-constexpr qsizetype kNotFound = -1;
 
 } // namespace
 
