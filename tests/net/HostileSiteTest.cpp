@@ -190,8 +190,8 @@ TEST_P(CookieLimitTest, NextRequestCarriesWhatTheLimitsLeave) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CookieLimitTest,
     testing::Values(CookieLimitCase{"SixtyCookiesKeepTheNewestFifty", SixtyCookies},
-                      CookieLimitCase{"CookieOverFourKilobytesIsIgnored", OversizedCookie},
-                      CookieLimitCase{"FloodOfCookiesUnderTheHeadCap", FloodOfCookies}),
+                    CookieLimitCase{"CookieOverFourKilobytesIsIgnored", OversizedCookie},
+                    CookieLimitCase{"FloodOfCookiesUnderTheHeadCap", FloodOfCookies}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Replies that take about a second while bytes keep coming, faster than the paint cadence.
@@ -228,9 +228,9 @@ TEST_P(PaintCadenceTest, WaitingPaintsThroughASteadyTrickle) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaintCadenceTest,
     testing::Values(SlowReplyCase{"WholeReplyDripped", Dripped(Ok(kSlowBody))},
-                      SlowReplyCase{"BodyDrippedInChunks",
-                                    Dripped({.bytes = kChunked + Hex(kSlowBody.size()) + "\r\n" +
-                                                      kSlowBody + "\r\n0\r\n\r\n"})}),
+                    SlowReplyCase{"BodyDrippedInChunks",
+                                  Dripped({.bytes = kChunked + Hex(kSlowBody.size()) + "\r\n" +
+                                                    kSlowBody + "\r\n0\r\n\r\n"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PaintCadenceTest, ACallbackSlowerThanTheCadenceStillLetsTheReplyIn) {
@@ -274,9 +274,9 @@ TEST_P(AbandonTest, ThrowingWhileWaitingEndsTheRequestAndClosesTheConnection) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AbandonTest,
     testing::Values(SlowReplyCase{"InTheHead", Dripped(Ok(std::string(1000, 'a')))},
-                      SlowReplyCase{"InTheBody",
-                                    Dripped({.bytes = kHead + "Content-Length: 1000\r\n\r\n" +
-                                                      std::string(1000, 'a')})}),
+                    SlowReplyCase{"InTheBody",
+                                  Dripped({.bytes = kHead + "Content-Length: 1000\r\n\r\n" +
+                                                    std::string(1000, 'a')})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
