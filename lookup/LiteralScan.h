@@ -6,6 +6,7 @@
 
 #include "lookup/LiteralSearch.h"
 
+#include <bit>
 #include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
@@ -41,28 +42,8 @@ bool InOrderAvx2(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulF
 
 namespace {
 
-inline int LowestBit(std::uint32_t bits) {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_ctz(bits);
-#else
-    int at = 0;
-    for (; (bits & 1) == 0; bits >>= 1) {
-        ++at;
-    }
-    return at;
-#endif
-}
-
-inline int LowestBit(std::uint64_t bits) {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_ctzll(bits);
-#else
-    int at = 0;
-    for (; (bits & 1) == 0; bits >>= 1) {
-        ++at;
-    }
-    return at;
-#endif
+template <class Bits> inline int LowestBit(Bits bits) {
+    return std::countr_zero(bits);
 }
 
 // One lane per unit and no vector at all: the path for processors without SSE2.
