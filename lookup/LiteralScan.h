@@ -42,8 +42,17 @@ bool InOrderAvx2(const Stored*, int, const char16_t*, qsizetype, qsizetype, NulF
 
 namespace {
 
+// `bits` is never zero here; the builtins skip the zero check std::countr_zero has to make.
 template <class Bits> inline int LowestBit(Bits bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    if constexpr (sizeof(Bits) == 8) {
+        return __builtin_ctzll(bits);
+    } else {
+        return __builtin_ctz(bits);
+    }
+#else
     return std::countr_zero(bits);
+#endif
 }
 
 // One lane per unit and no vector at all: the path for processors without SSE2.
