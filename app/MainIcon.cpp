@@ -1,4 +1,4 @@
-#include "app/MainIcon.h"
+#include "MainIcon.h"
 
 namespace xjt {
 

@@ -1,8 +1,8 @@
-#include "app/StartUp.h"
+#include "StartUp.h"
 
-#include "app/MainIcon.h"
-#include "app/QtTranslation.h"
-#include "app/StyleManager.h"
+#include "MainIcon.h"
+#include "QtTranslation.h"
+#include "StyleManager.h"
 
 #include "BuildSettings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/TForm1.h"
+#include "TForm1.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "app/StyleManager.h"
+#include "StyleManager.h"
 
-#include "window/MessageBox.h"
+#include "MessageBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "CurlClient.h"
 
-#include "lookup/FormEncoding.h"
-#include "lookup/ReplyDecoding.h"
+#include "FormEncoding.h"
+#include "ReplyDecoding.h"
 
 #include <curl/curl.h>
 

@@ -6,14 +6,13 @@
 
 #include "CurlClient.h"
 #include "DemoSite.h"
-#include "lookup/DeviceParser.h"
-#include "lookup/FormEncoding.h"
-#include "lookup/IccidParser.h"
-#include "lookup/OfferPrompter.h"
-#include "lookup/QueryClient.h"
-#include "lookup/TextOps.h"
-#include "lookup/Token.h"
-#include "tools/loopback/LoopbackSite.h"
+#include "DeviceParser.h"
+#include "FormEncoding.h"
+#include "IccidParser.h"
+#include "LoopbackSite.h"
+#include "QueryClient.h"
+#include "TextOps.h"
+#include "Token.h"
 
 #include <curl/curl.h>
 
@@ -36,11 +35,6 @@ const QString kImei = QStringLiteral("013469002773804");
 const QString kIccid = QStringLiteral("89860012345678901234");
 constexpr int kWarmUpRounds = 20;
 
-class NoOffers : public OfferPrompter {
-public:
-    void OfferPrompt(const QString&, const QString&) override {}
-};
-
 template <class Client> QString TokenFrom(Client& client, const QString& tokenPage) {
     try {
         return ExtractToken(client.Get(tokenPage));
@@ -51,14 +45,13 @@ template <class Client> QString TokenFrom(Client& client, const QString& tokenPa
 
 // The two requests and the parse of one lookup, on a client that lives just as long.
 template <class Client> QString DeviceLookup(const QString& base) {
-    NoOffers offers;
     Client client(base);
     const QString token = TokenFrom(client, base);
     if (token.isEmpty() || token == kErr)
         return {};
     const QStringList fields{QStringLiteral("qm_token=") + token,
                              QStringLiteral("postsn=") + kImei};
-    return ParseDeviceResult(client.Post(base + QStringLiteral("result/"), fields), offers);
+    return ParseDeviceResult(client.Post(base + QStringLiteral("result/"), fields)).text;
 }
 
 template <class Client> QString IccidLookup(const QString& base) {

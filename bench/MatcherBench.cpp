@@ -6,7 +6,7 @@
 
 #include "BenchPages.h"
 #include "Engines.h"
-#include "lookup/LiteralSearch.h"
+#include "LiteralSearch.h"
 
 #include <benchmark/benchmark.h>
 

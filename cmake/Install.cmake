@@ -7,14 +7,24 @@ include(GNUInstallDirs)
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS xunjitong xunjitong-demo-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES ${PROJECT_SOURCE_DIR}/resources/${XJT_APP_ID}.desktop
+set(share ${PROJECT_SOURCE_DIR}/share)
+configure_file(${share}/xunjitong.desktop.in ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.desktop
+    @ONLY)
+configure_file(${share}/xunjitong.metainfo.xml.in
+    ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/${XJT_APP_ID}.metainfo.xml
+install(FILES ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The small sizes are the ones compiled into the program as well; the large ones are the
+# desktop's alone.
 foreach(size 16 24 32 48 64 128 256 512)
-    install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/mainicon-${size}.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    set(png ${PROJECT_SOURCE_DIR}/resources/icons/mainicon-${size}.png)
+    if(size GREATER 48)
+        set(png ${share}/icons/mainicon-${size}.png)
+    endif()
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
         RENAME ${XJT_APP_ID}.png)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/xunjitong.svg
@@ -22,12 +32,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/xunjitong.svg
     RENAME ${XJT_APP_ID}.svg)
 
 # The man page names the site addresses this build asks, and the demo site's port.
-if(QUERY_SITE_BASE_URL MATCHES "^http://[^/:]+:([0-9]+)/")
-    set(XJT_DEMO_PORT ${CMAKE_MATCH_1})
-else()
-    set(XJT_DEMO_PORT 80)
-endif()
-configure_file(${PROJECT_SOURCE_DIR}/docs/xunjitong.1.in ${PROJECT_BINARY_DIR}/xunjitong.1 @ONLY)
+configure_file(${share}/xunjitong.1.in ${PROJECT_BINARY_DIR}/xunjitong.1 @ONLY)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/xunjitong.1.gz
     COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/xunjitong.1 > ${PROJECT_BINARY_DIR}/xunjitong.1.gz
     DEPENDS ${PROJECT_BINARY_DIR}/xunjitong.1

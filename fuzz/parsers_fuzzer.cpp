@@ -1,10 +1,9 @@
 // Page reader fuzz target: the input as UTF-16 text (and, for plain seeds, as UTF-8) through
 // the token, device and ICCID readers. Sanitizers catch the faults; the readers must return.
 
-#include "lookup/DeviceParser.h"
-#include "lookup/IccidParser.h"
-#include "lookup/OfferPrompter.h"
-#include "lookup/Token.h"
+#include "DeviceParser.h"
+#include "IccidParser.h"
+#include "Token.h"
 
 #include <QString>
 
@@ -13,15 +12,9 @@
 
 namespace {
 
-class NoOffers : public xjt::OfferPrompter {
-public:
-    void OfferPrompt(const QString&, const QString&) override {}
-};
-
 void ReadPage(const QString& page) {
-    NoOffers offers;
     (void)xjt::ExtractToken(page);
-    (void)xjt::ParseDeviceResult(page, offers);
+    (void)xjt::ParseDeviceResult(page);
     (void)xjt::ParseIccidResult(page);
 }
 

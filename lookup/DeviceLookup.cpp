@@ -1,11 +1,15 @@
-#include "lookup/DeviceLookup.h"
+#include "DeviceLookup.h"
 
-#include "lookup/DeviceParser.h"
-#include "lookup/LookupAbandoned.h"
-#include "lookup/LookupSteps.h"
-#include "lookup/QueryClient.h"
-#include "lookup/ResultPane.h"
-#include "lookup/TokenFetch.h"
+#include "DeviceParser.h"
+#include "LookupContext.h"
+#include "LookupFrame.h"
+#include "LookupLines.h"
+#include "OfferPrompter.h"
+#include "OfferTexts.h"
+#include "QueryClient.h"
+#include "ResultPane.h"
+#include "ResultReport.h"
+#include "TokenStep.h"
 
 #include <QStringList>
 
@@ -23,20 +27,20 @@ void QueryAndReport(const LookupContext& context) {
         ReportTokenFailure(context.pane, tokenStep.outcome);
         return;
     }
-    const QString& token = tokenStep.token;
-    fields << QStringLiteral("qm_token=") + token
+    fields << QStringLiteral("qm_token=") + tokenStep.token
            << QStringLiteral("postsn=") + context.readField();
 
-    QString result;
-    try {
-        const QString page = client.Post(context.queryBaseUrl + QStringLiteral("result/"), fields);
-        result = ParseDeviceResult(page, context.offers);
-    } catch (const LookupAbandoned&) {
-        throw;
-    } catch (...) {
+    const std::optional<QString> page = AttemptRequest(
+        [&] { return client.Post(context.queryBaseUrl + QStringLiteral("result/"), fields); });
+    DeviceResult result;
+    if (page) {
+        result = ParseDeviceResult(*page);
+        if (result.replacedProduct)
+            context.offers.OfferPrompt(kRepairOfferQuestion, kRepairOfferKey);
+    } else {
         context.pane.AddLine(kNetworkFailureLine.toString());
     }
-    ReportResult(context.pane, result,
+    ReportResult(context.pane, result.text,
                  {u"系统友情提示：查询结果仅供参考，一切以苹果官网数据为准!",
                   u"如需帮助可以加入QQ群:507318264，与丢友讨论手机找回话题。"});
 }
@@ -44,16 +48,7 @@ void QueryAndReport(const LookupContext& context) {
 } // namespace
 
 void RunDeviceLookup(const LookupContext& context) {
-    context.pane.Clear();
-    context.pane.AddLine(QStringLiteral("正在查询苹果信息"));
-    try {
-        QueryAndReport(context);
-    } catch (const LookupAbandoned&) {
-        return; // the user has gone: nothing more is written
-    } catch (...) {
-        // A click handler must never let a failure reach the window.
-    }
-    context.pane.AddLine(kLookupEndLine.toString());
+    RunLookupFrame(context, u"正在查询苹果信息", [&] { QueryAndReport(context); });
 }
 
 } // namespace xjt

@@ -1,13 +1,16 @@
-#include "lookup/IccidLookup.h"
+#include "IccidLookup.h"
 
-#include "lookup/FormEncoding.h"
-#include "lookup/IccidParser.h"
-#include "lookup/LookupAbandoned.h"
-#include "lookup/LookupSteps.h"
-#include "lookup/OfferPrompter.h"
-#include "lookup/QueryClient.h"
-#include "lookup/ResultPane.h"
-#include "lookup/TokenFetch.h"
+#include "FormEncoding.h"
+#include "IccidParser.h"
+#include "LookupContext.h"
+#include "LookupFrame.h"
+#include "LookupLines.h"
+#include "OfferPrompter.h"
+#include "OfferTexts.h"
+#include "QueryClient.h"
+#include "ResultPane.h"
+#include "ResultReport.h"
+#include "TokenStep.h"
 
 namespace xjt {
 
@@ -30,17 +33,14 @@ void QueryAndReport(const LookupContext& context) {
         ReportTokenFailure(context.pane, tokenStep.outcome);
         return;
     }
-    const QString& token = tokenStep.token;
 
+    const std::optional<QString> page = AttemptRequest(
+        [&] { return client.Get(IccidQueryUrl(iccidPage, context.readField(), tokenStep.token)); });
     QString result;
-    try {
-        const QString page = client.Get(IccidQueryUrl(iccidPage, context.readField(), token));
-        result = ParseIccidResult(page);
-    } catch (const LookupAbandoned&) {
-        throw;
-    } catch (...) {
+    if (page)
+        result = ParseIccidResult(*page);
+    else
         context.pane.AddLine(kNetworkFailureLine.toString());
-    }
     ReportResult(context.pane, result,
                  {u"由于现在移动,电信和联通的ICCID编码规则都比较混乱所以本查询结果仅供参考!"});
 }
@@ -48,18 +48,11 @@ void QueryAndReport(const LookupContext& context) {
 } // namespace
 
 void RunIccidLookup(const LookupContext& context) {
-    context.pane.Clear();
-    context.pane.AddLine(QStringLiteral("正在查询归属地"));
-    try {
+    RunLookupFrame(context, u"正在查询归属地", [&] {
         if (context.readField().startsWith(kChinaUnicomPrefix))
             context.offers.OfferPrompt(kIccidOfferQuestion, kIccidOfferKey);
         QueryAndReport(context);
-    } catch (const LookupAbandoned&) {
-        return; // the user has gone: nothing more is written
-    } catch (...) {
-        // A click handler must never let a failure reach the window.
-    }
-    context.pane.AddLine(kLookupEndLine.toString());
+    });
 }
 
 } // namespace xjt

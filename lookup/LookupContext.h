@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QueryClient.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,5 +20,8 @@ struct LookupContext {
     // Called often while a request waits on the network, so the window can keep painting.
     std::function<void()> whileWaiting;
 };
+
+// The site sees the lookup's home page as the referrer of every request.
+QueryClientOptions ClientOptionsFor(const LookupContext& context);
 
 } // namespace xjt

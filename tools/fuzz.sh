@@ -20,8 +20,8 @@ cov=$(command -v llvm-cov-14 || command -v llvm-cov)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 configure() { # build dir, extra flags
-    CXX=clang++ cmake -S . -B "$1" -G Ninja -DXJT_BUILD_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        "${launcher[@]}" -DCMAKE_CXX_FLAGS="$2" -DCMAKE_EXE_LINKER_FLAGS="$2" >/dev/null
+    cmake --preset fuzz -B "$1" -DXJT_WERROR=OFF "${launcher[@]}" \
+        -DCMAKE_CXX_FLAGS="$2" -DCMAKE_EXE_LINKER_FLAGS="$2" >/dev/null
     nice cmake --build "$1" -j2 --target "${targets[@]}" >/dev/null
 }
 configure "$fuzz_build" ""

@@ -11,8 +11,7 @@ exec 3>&1 1>&2
 bash tools/setup.sh package
 
 build=build-package
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DXJT_BUILD_TESTS=OFF -DXJT_PACKAGE=ON "$@"
+cmake --preset package "$@"
 # Only what the package holds; cpack fails on anything installed but not built.
 cmake --build "$build" --target xunjitong xunjitong-demo-site xunjitong-man
 rm -f "$build"/xunjitong_*.deb

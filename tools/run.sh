@@ -3,12 +3,16 @@
 # the site. Without a display the window opens in a virtual X server that nobody sees.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib/x11.sh
 
 bash tools/setup.sh run
 # A first build here leaves the tests out: their tools come with `setup.sh test` (tools/test.sh).
-tests=()
-[[ -f build/CMakeCache.txt ]] || tests=(-DXJT_BUILD_TESTS=OFF)
-cmake -S . -B build -G Ninja "${tests[@]}"
+# A build folder that tools/test.sh made keeps its settings.
+if [[ -f build/CMakeCache.txt ]]; then
+    cmake -S . -B build
+else
+    cmake --preset run
+fi
 cmake --build build --target xunjitong xunjitong-demo-site
 
 site=build/tools/demosite/xunjitong-demo-site
@@ -33,5 +37,5 @@ if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
     build/app/xunjitong
 else
     echo "no display: opening the window in a virtual X server (xvfb-run); it is not visible"
-    xvfb-run -a -s '-screen 0 1024x768x24' build/app/xunjitong
+    xjt_xvfb build/app/xunjitong
 fi

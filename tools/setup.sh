@@ -23,7 +23,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev
   libcurl4-openssl-dev
   clang libclang-rt-14-dev clang-format llvm-14 ccache
-  x11-utils imagemagick
+  x11-utils imagemagick openbox wmctrl xdotool
   python3 hyperfine time
 )
 

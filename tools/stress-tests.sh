@@ -27,7 +27,7 @@ passed=0
 start=$SECONDS
 for ((run = 1; run <= repeats; ++run)); do
     # A generous bound per program: a test that hangs fails its repeat instead of the whole run.
-    if timeout 300 "$build/tests/lookups/xjt_lookup_tests" --gtest_brief=1 &&
+    if timeout 300 "$build/tests/lookup/xjt_lookup_tests" --gtest_brief=1 &&
         timeout 300 "$build/tests/window/xjt_window_tests" --gtest_brief=1; then
         passed=$((passed + 1))
     else

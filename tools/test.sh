@@ -1,33 +1,37 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every test.
+# Installs what is missing, checks formatting and layering, builds everything with warnings as
+# errors and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup.sh test
 
+bash tools/check/format.sh
+python3 tools/check/layers.py
+
 # Compiled objects are shared between runs and clones, wherever the tree lies.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-cmake -S . -B build -G Ninja -DXJT_WERROR=ON -DXJT_BUILD_TESTS=ON -DXJT_BUILD_BENCH=ON
+cmake --preset default
 cmake --build build
 ctest --test-dir build --output-on-failure
 
 # The lookup libraries and their tests again with AddressSanitizer and UndefinedBehaviorSanitizer:
 # any finding ends the test program, and so fails the run. Tests of programs not built here
 # (the window's and start-up's) are left out.
-cmake -S . -B build-asan -G Ninja -DXJT_WERROR=ON -DXJT_SANITIZE=ON -DXJT_BUILD_BENCH=OFF
+cmake --preset asan
 cmake --build build-asan -j "$(nproc)" \
-    --target xjt_text_tests xjt_net_tests xjt_matcher_tests xjt_lookup_tests
+    --target xjt_text_tests xjt_net_tests xjt_match_tests xjt_lookup_tests
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)" \
     -E '_NOT_BUILT$|^real_window_check$'
 
 # The Debian package: its files, desktop entry and AppStream data, and its program's window.
-bash tools/check-package.sh
+bash tools/check/check-package.sh
 
 # A short run of each fuzz target, built with clang's libFuzzer.
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DXJT_BUILD_FUZZ=ON -DXJT_WERROR=ON
+cmake --preset fuzz
 cmake --build build-fuzz
 ctest --test-dir build-fuzz --output-on-failure

@@ -1,4 +1,4 @@
-#include "window/CjkFont.h"
+#include "CjkFont.h"
 
 #include <QStringList>
 

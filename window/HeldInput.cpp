@@ -1,4 +1,4 @@
-#include "window/HeldInput.h"
+#include "HeldInput.h"
 
 #include <QCoreApplication>
 #include <QEvent>

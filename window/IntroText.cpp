@@ -1,4 +1,4 @@
-#include "window/IntroText.h"
+#include "IntroText.h"
 
 namespace xjt {
 

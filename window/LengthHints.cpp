@@ -1,4 +1,4 @@
-#include "window/LengthHints.h"
+#include "LengthHints.h"
 
 namespace xjt {
 

@@ -1,4 +1,4 @@
-#include "window/MemoEdit.h"
+#include "MemoEdit.h"
 
 #include <QScrollBar>
 #include <QTextCursor>

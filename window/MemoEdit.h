@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/ResultPane.h"
+#include "ResultPane.h"
 
 #include <QPlainTextEdit>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "window/MessageBox.h"
+#include "MessageBox.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "window/ServiceDesk.h"
+#include "ServiceDesk.h"
 
-#include "window/MessageBox.h"
-#include "window/OverrideCursor.h"
+#include "MessageBox.h"
+#include "OverrideCursor.h"
 
 #include <QDesktopServices>
 

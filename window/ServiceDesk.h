@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/OfferPrompter.h"
+#include "OfferPrompter.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,16 +1,16 @@
-#include "window/TForm1.h"
+#include "TForm1.h"
 
-#include "window/CjkFont.h"
-#include "window/IntroText.h"
-#include "window/LengthHints.h"
-#include "window/MemoEdit.h"
-#include "window/OverrideCursor.h"
+#include "CjkFont.h"
+#include "IntroText.h"
+#include "LengthHints.h"
+#include "MemoEdit.h"
+#include "OverrideCursor.h"
 
-#include "lookup/DeviceLookup.h"
-#include "lookup/IccidLookup.h"
-#include "lookup/LookupAbandoned.h"
-#include "lookup/LookupContext.h"
-#include "lookup/TextOps.h"
+#include "DeviceLookup.h"
+#include "IccidLookup.h"
+#include "LookupAbandoned.h"
+#include "LookupContext.h"
+#include "TextOps.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "window/HeldInput.h"
-#include "window/IntroText.h"
-#include "window/ServiceDesk.h"
+#include "HeldInput.h"
+#include "IntroText.h"
+#include "ServiceDesk.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "app/QtTranslation.h"
+#include "QtTranslation.h"
 
-#include "tests/support/ModalBoxes.h"
-#include "window/MessageBox.h"
+#include "MessageBox.h"
+#include "ModalBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

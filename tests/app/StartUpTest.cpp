@@ -1,6 +1,6 @@
-#include "app/StartUp.h"
+#include "StartUp.h"
 
-#include "window/MemoEdit.h"
+#include "MemoEdit.h"
 
 #include "BuildSettings.h"
 

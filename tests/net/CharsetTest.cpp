@@ -1,7 +1,7 @@
 #include "NetTestSupport.h"
 
-#include "lookup/QueryClient.h"
-#include "lookup/ReplyDecoding.h"
+#include "QueryClient.h"
+#include "ReplyDecoding.h"
 
 #include <gtest/gtest.h>
 

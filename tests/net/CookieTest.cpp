@@ -1,8 +1,8 @@
 #include "NetTestSupport.h"
 
-#include "lookup/CookieStore.h"
-#include "lookup/QueryClient.h"
-#include "lookup/QueryUrl.h"
+#include "CookieStore.h"
+#include "QueryClient.h"
+#include "QueryUrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lookup/FormEncoding.h"
+#include "FormEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "NetTestSupport.h"
 
-#include "lookup/CookieStore.h"
-#include "lookup/QueryClient.h"
+#include "CookieStore.h"
+#include "QueryClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "lookup/QueryUrl.h"
-#include "lookup/QueryError.h"
-#include "lookup/RequestHead.h"
+#include "QueryUrl.h"
+#include "QueryError.h"
+#include "RequestHead.h"
 
 #include <gtest/gtest.h>
 

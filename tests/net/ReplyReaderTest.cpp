@@ -1,5 +1,5 @@
-#include "lookup/ReplyReader.h"
-#include "lookup/QueryError.h"
+#include "ReplyReader.h"
+#include "QueryError.h"
 
 #include <gtest/gtest.h>
 

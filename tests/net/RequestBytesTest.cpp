@@ -1,6 +1,6 @@
 #include "NetTestSupport.h"
 
-#include "lookup/QueryClient.h"
+#include "QueryClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/IntroText.h"
+#include "IntroText.h"
 
 #include <QString>
 

@@ -1,6 +1,5 @@
-#include "lookup/DeviceParser.h"
+#include "DeviceParser.h"
 #include "Fixtures.h"
-#include "lookup/OfferPrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +11,8 @@ namespace {
 using test::Crlf;
 using test::Fixture;
 
-struct Offer {
-    QString question;
-    QString key;
-};
-
-class OfferRecorder : public OfferPrompter {
-public:
-    void OfferPrompt(const QString& question, const QString& key) override {
-        offers.push_back({question, key});
-    }
-    std::vector<Offer> offers;
-};
-
 QString Parse(const QString& page) {
-    OfferRecorder offers;
-    return ParseDeviceResult(page, offers);
+    return ParseDeviceResult(page).text;
 }
 
 // One table row as the site writes it; `cell` runs up to the value cell's closing tag.
@@ -53,11 +38,11 @@ TEST(DeviceNotices, FirstMarkerInTableOrderDecides) {
                              "15:00到晚间20:00。\r\n"));
 }
 
-TEST(DeviceNotices, EachNoticeHasItsTextAndOnlyTheReplacedProductOneOffers) {
+TEST(DeviceNotices, EachNoticeHasItsTextAndOnlyTheReplacedProductOneIsMarked) {
     struct Case {
         const char16_t* marker;
         const char16_t* text;
-        bool offers;
+        bool replacedProduct;
     };
     const Case cases[] = {
         {u"苹果官网查询系统维护中",
@@ -71,21 +56,11 @@ TEST(DeviceNotices, EachNoticeHasItsTextAndOnlyTheReplacedProductOneOffers) {
          u"您的设备还未激活，建议去苹果官网继续查询核实情况！", false},
     };
     for (const Case& c : cases) {
-        OfferRecorder offers;
         const QString page = QStringLiteral("<div class=\"tip\">  ") +
                              QString::fromUtf16(c.marker) + QStringLiteral("  </div>");
-        EXPECT_EQ(ParseDeviceResult(page, offers),
-                  QString::fromUtf16(c.text) + QStringLiteral("\r\n"));
-        if (c.offers) {
-            ASSERT_EQ(offers.offers.size(), 1u);
-            EXPECT_EQ(
-                offers.offers[0].question,
-                QStringLiteral(
-                    "系统检测您的手机已经被送去售后维修更换新IMEI，是否需要使用付费继续查询!"));
-            EXPECT_EQ(offers.offers[0].key, QStringLiteral("repair"));
-        } else {
-            EXPECT_TRUE(offers.offers.empty());
-        }
+        const DeviceResult result = ParseDeviceResult(page);
+        EXPECT_EQ(result.text, QString::fromUtf16(c.text) + QStringLiteral("\r\n"));
+        EXPECT_EQ(result.replacedProduct, c.replacedProduct);
     }
 }
 

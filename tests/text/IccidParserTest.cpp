@@ -1,4 +1,4 @@
-#include "lookup/IccidParser.h"
+#include "IccidParser.h"
 #include "Fixtures.h"
 
 #include <gtest/gtest.h>

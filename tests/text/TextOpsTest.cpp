@@ -1,4 +1,4 @@
-#include "lookup/TextOps.h"
+#include "TextOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "lookup/Token.h"
-#include "lookup/TextOps.h"
+#include "Token.h"
+#include "TextOps.h"
 
 #include <gtest/gtest.h>
 

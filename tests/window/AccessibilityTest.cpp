@@ -1,6 +1,6 @@
-#include "tests/support/WindowSettings.h"
-#include "window/MemoEdit.h"
-#include "window/TForm1.h"
+#include "MemoEdit.h"
+#include "TForm1.h"
+#include "WindowSettings.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

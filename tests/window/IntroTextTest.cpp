@@ -1,7 +1,7 @@
-#include "window/MemoEdit.h"
-#include "window/TForm1.h"
+#include "MemoEdit.h"
+#include "TForm1.h"
 
-#include "tests/support/WindowSettings.h"
+#include "WindowSettings.h"
 
 #include <QStringList>
 

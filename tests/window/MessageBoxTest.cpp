@@ -1,7 +1,7 @@
-#include "window/MessageBox.h"
-#include "tests/support/ModalBoxes.h"
-#include "tests/support/UrlCatcher.h"
-#include "window/ServiceDesk.h"
+#include "MessageBox.h"
+#include "ModalBoxes.h"
+#include "ServiceDesk.h"
+#include "UrlCatcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "tests/support/UrlCatcher.h"
-#include "tests/support/WindowSettings.h"
-#include "window/MemoEdit.h"
-#include "window/TForm1.h"
+#include "MemoEdit.h"
+#include "TForm1.h"
+#include "UrlCatcher.h"
+#include "WindowSettings.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -7,17 +7,14 @@ set -euo pipefail
 program=$1
 shot=$2
 
-if [[ ${XJT_INSIDE_XVFB:-} != 1 ]]; then
-    for tool in xvfb-run xwininfo import convert; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
-            exit 77
-        fi
-    done
-    XJT_INSIDE_XVFB=1 exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
-fi
-
-source "$(dirname "$0")/../../tools/x11-window.sh"
+for tool in xvfb-run xwininfo import convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
+        exit 77
+    fi
+done
+source "$(dirname "$0")/../../tools/lib/x11.sh"
+xjt_in_xvfb "$0" "$@"
 
 # The real window, whatever platform the caller's tests were told to use.
 unset QT_QPA_PLATFORM

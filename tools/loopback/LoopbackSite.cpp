@@ -1,4 +1,4 @@
-#include "tools/loopback/LoopbackSite.h"
+#include "LoopbackSite.h"
 
 #include <utility> // Boost 1.74's awaitable.hpp uses std::exchange without it
 

@@ -1,4 +1,4 @@
-#include "tools/loopback/StalledListener.h"
+#include "StalledListener.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // The yardsticks for the start-up figure: a Qt Widgets program with one plain window of the main
 // window's size, ending after its first paint just like the measured build of xunjitong. Built a
 // second time with one line of Chinese text, to tell what showing Chinese at all costs.
-#include "tools/startup/QuitAfterFirstPaint.h"
+#include "QuitAfterFirstPaint.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // xunjitong's real start-up, ending after the first paint of its window, for the start-up figure.
-#include "tools/startup/QuitAfterFirstPaint.h"
+#include "QuitAfterFirstPaint.h"
 
-#include "app/StartUp.h"
+#include "StartUp.h"
 
 #include <QApplication>
 

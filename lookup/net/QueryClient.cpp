@@ -1,0 +1,132 @@
+#include "QueryClient.h"
+
+#include "CookieStore.h"
+#include "FormEncoding.h"
+#include "QueryUrl.h"
+#include "ReplyDecoding.h"
+#include "ReplyReader.h"
+#include "RequestHead.h"
+#include "SiteConnection.h"
+
+#include <array>
+
+namespace xjt {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+enum class ConnectionUse { ReuseOpen, New };
+
+bool IsSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
+
+} // namespace
+
+class QueryClient::Impl {
+public:
+    explicit Impl(QueryClientOptions options)
+        : options_(std::move(options))
+        , connection_(options_.connectTimeout, options_.readTimeout, options_.whileWaiting) {}
+
+    QString Request(const QueryUrl& url, RequestHeadParts::Kind kind, const QByteArray& body);
+
+private:
+    ReplyMessage Exchange(const QueryUrl& url, const std::string& request, ConnectionUse use);
+    std::optional<ReplyMessage> TryOnOpenConnection(const std::string& request);
+    ReplyMessage ReceiveReply();
+
+    QueryClientOptions options_;
+    SiteConnection connection_;
+    CookieStore cookies_;
+};
+
+QString QueryClient::Impl::Request(const QueryUrl& url, RequestHeadParts::Kind kind,
+                                   const QByteArray& body) {
+    const RequestHeadParts parts{kind, static_cast<std::size_t>(body.size()), options_.refererUrl,
+                                 cookies_.HeaderFor(url)};
+    const std::string request = BuildRequestHead(url, parts) + body.toStdString();
+    const auto use =
+        kind == RequestHeadParts::Kind::FormPost ? ConnectionUse::New : ConnectionUse::ReuseOpen;
+
+    const ReplyMessage reply = Exchange(url, request, use);
+    cookies_.TakeFromReply(url, reply.setCookies);
+    if (!IsSuccess(reply.status)) {
+        connection_.Close(); // a failure ends the exchange, so nothing is left open
+        throw QueryError(reply.statusLine, reply.status);
+    }
+    return DecodeReplyBody(reply.contentType, reply.body);
+}
+
+ReplyMessage QueryClient::Impl::Exchange(const QueryUrl& url, const std::string& request,
+                                         ConnectionUse use) {
+    const std::string host = url.host.toStdString();
+    try {
+        std::optional<ReplyMessage> reply;
+        if (use == ConnectionUse::ReuseOpen && connection_.IsOpenTo(host, url.port))
+            reply = TryOnOpenConnection(request);
+        if (!reply) {
+            connection_.Open(host, url.port);
+            connection_.Write(request);
+            reply = ReceiveReply();
+        }
+        if (!reply->keepAlive)
+            connection_.Close();
+        return std::move(*reply);
+    } catch (...) {
+        connection_.Close();
+        throw;
+    }
+}
+
+// A server may drop a kept-alive connection at any moment; a request that got no answer at all
+// on it goes again on a new connection.
+std::optional<ReplyMessage> QueryClient::Impl::TryOnOpenConnection(const std::string& request) {
+    try {
+        connection_.Write(request);
+        return ReceiveReply();
+    } catch (const ConnectionDropped&) {
+        return std::nullopt;
+    }
+}
+
+// Throws ConnectionDropped only when not a byte of the reply had arrived.
+ReplyMessage QueryClient::Impl::ReceiveReply() {
+    ReplyReader reader;
+    std::array<char, kReadChunk> buffer{};
+    while (!reader.Done()) {
+        std::size_t count = 0;
+        try {
+            count = connection_.ReadSome(buffer);
+        } catch (const ConnectionDropped& dropped) {
+            if (reader.SawAnyByte())
+                throw QueryError(std::string("reply cut short: ") + dropped.what());
+            throw;
+        }
+        if (count == 0 && !reader.SawAnyByte())
+            throw ConnectionDropped("connection closed without a reply");
+        if (count == 0)
+            reader.FeedEnd();
+        else
+            reader.Feed(std::string_view(buffer.data(), count));
+    }
+    ReplyMessage reply = reader.Take();
+    reply.keepAlive = reply.keepAlive && !reader.HasSurplus();
+    return reply;
+}
+
+QueryClient::QueryClient(QueryClientOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+QueryClient::~QueryClient() = default;
+
+QString QueryClient::Get(const QString& url) {
+    return impl_->Request(ParseQueryUrl(url), RequestHeadParts::Kind::Get, {});
+}
+
+QString QueryClient::Post(const QString& url, const QStringList& fields) {
+    return impl_->Request(ParseQueryUrl(url), RequestHeadParts::Kind::FormPost, FormBody(fields));
+}
+
+} // namespace xjt

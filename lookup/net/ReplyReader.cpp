@@ -1,0 +1,189 @@
+#include "ReplyReader.h"
+
+#include "QueryError.h"
+
+// GCC's sanitizer builds see a boost::optional inside Beast's parser as maybe uninitialized,
+// a known false positive.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/basic_parser.hpp>
+#include <boost/beast/http/error.hpp>
+
+#include <cstdint>
+
+namespace xjt {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+namespace {
+
+// Far above any real reply head; Beast's 8 KB default would cut real ones. Interim replies,
+// chunk extensions and trailers count against it as well.
+constexpr std::size_t kHeadLimit = 1024 * 1024;
+// Far above any real page, and still a bound on what a site that keeps streaming can cost.
+constexpr std::uint64_t kBodyLimit = 64 * 1024 * 1024;
+constexpr int kContinue = 100;
+
+// Keeps of one reply just what the client uses. Unlike Beast's message parsers it neither
+// reserves what Content-Length claims before the bytes are there, nor caps a field at 64 KB.
+class ReplyParser final : public http::basic_parser<false> {
+public:
+    // headSpent: what interim replies before this one took of the head allowance.
+    explicit ReplyParser(std::size_t headSpent = 0)
+        : headSpent_(headSpent) {
+        header_limit(static_cast<std::uint32_t>(kHeadLimit));
+        body_limit(kBodyLimit); // a Content-Length above it fails before any body byte
+        eager(true);
+    }
+
+    std::size_t HeadSpent() const { return headSpent_; }
+
+    ReplyMessage message;
+
+private:
+    void on_request_impl(http::verb, beast::string_view, beast::string_view, int,
+                         beast::error_code&) override {}
+
+    void on_response_impl(int code, beast::string_view reason, int version,
+                          beast::error_code& error) override {
+        message.status = code;
+        message.statusLine = "HTTP/" + std::to_string(version / 10) + "." +
+                             std::to_string(version % 10) + " " + std::to_string(code) + " " +
+                             std::string(reason);
+        SpendOnHead(message.statusLine.size() + 2, error);
+    }
+
+    void on_field_impl(http::field name, beast::string_view nameText, beast::string_view value,
+                       beast::error_code& error) override {
+        SpendOnHead(nameText.size() + value.size() + 4, error);
+        if (error)
+            return;
+        if (name == http::field::content_type && !message.contentType)
+            message.contentType = std::string(value);
+        else if (name == http::field::set_cookie)
+            message.setCookies.emplace_back(value);
+    }
+
+    void on_header_impl(beast::error_code&) override {}
+
+    void on_body_init_impl(const boost::optional<std::uint64_t>&, beast::error_code&) override {}
+
+    std::size_t on_body_impl(beast::string_view body, beast::error_code& error) override {
+        return TakeBody(body, error);
+    }
+
+    void on_chunk_header_impl(std::uint64_t, beast::string_view extensions,
+                              beast::error_code& error) override {
+        SpendOnHead(extensions.size(), error);
+    }
+
+    std::size_t on_chunk_body_impl(std::uint64_t, beast::string_view body,
+                                   beast::error_code& error) override {
+        return TakeBody(body, error);
+    }
+
+    void on_finish_impl(beast::error_code&) override {}
+
+    void SpendOnHead(std::size_t bytes, beast::error_code& error) {
+        headSpent_ += bytes;
+        if (headSpent_ > kHeadLimit)
+            error = http::error::header_limit;
+    }
+
+    // Beast's own limit does not cover a body that runs to the close.
+    std::size_t TakeBody(beast::string_view body, beast::error_code& error) {
+        if (message.body.size() + body.size() > kBodyLimit) {
+            error = http::error::body_limit;
+            return 0;
+        }
+        message.body.append(body.data(), body.size());
+        return body.size();
+    }
+
+    std::size_t headSpent_;
+};
+
+[[noreturn]] void FailMalformed(const beast::error_code& error) {
+    if (error == http::error::header_limit || error == http::error::body_limit)
+        throw QueryError("reply too large: " + error.message());
+    throw QueryError("malformed reply: " + error.message());
+}
+
+} // namespace
+
+struct ReplyReader::State {
+    std::optional<ReplyParser> parser;
+    beast::flat_buffer pending;
+    bool sawAnyByte = false;
+
+    void Parse() {
+        while (!parser->is_done() && pending.size() > 0) {
+            beast::error_code error;
+            const std::size_t used = parser->put(pending.data(), error);
+            pending.consume(used);
+            if (error == http::error::need_more)
+                break;
+            if (error)
+                FailMalformed(error);
+            if (parser->is_done() && parser->message.status == kContinue)
+                parser.emplace(parser->HeadSpent()); // an interim reply; the real one follows
+            else if (used == 0)
+                break;
+        }
+        // What waits unparsed is part of a head, a chunk line or the trailers, never body.
+        if (!parser->is_done() && pending.size() > kHeadLimit)
+            FailMalformed(http::error::header_limit);
+    }
+};
+
+ReplyReader::ReplyReader()
+    : state_(std::make_unique<State>()) {
+    state_->parser.emplace();
+}
+
+ReplyReader::~ReplyReader() = default;
+
+void ReplyReader::Feed(std::string_view bytes) {
+    if (bytes.empty())
+        return;
+    state_->sawAnyByte = true;
+    auto space = state_->pending.prepare(bytes.size());
+    state_->pending.commit(boost::asio::buffer_copy(space, boost::asio::buffer(bytes)));
+    state_->Parse();
+}
+
+void ReplyReader::FeedEnd() {
+    if (Done())
+        return;
+    if (!state_->parser->got_some())
+        throw QueryError(state_->sawAnyByte ? "connection closed before the reply"
+                                            : "connection closed without a reply");
+    beast::error_code error;
+    state_->parser->put_eof(error);
+    if (error)
+        FailMalformed(error);
+}
+
+bool ReplyReader::Done() const {
+    return state_->parser->is_done();
+}
+
+bool ReplyReader::SawAnyByte() const {
+    return state_->sawAnyByte;
+}
+
+bool ReplyReader::HasSurplus() const {
+    return Done() && state_->pending.size() > 0;
+}
+
+ReplyMessage ReplyReader::Take() {
+    ReplyMessage reply = std::move(state_->parser->message);
+    reply.keepAlive = state_->parser->keep_alive();
+    return reply;
+}
+
+} // namespace xjt

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "QueryError.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address_v4.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace xjt {
+
+// The peer closed or reset the connection while a request was going out or awaited its reply.
+class ConnectionDropped : public QueryError {
+public:
+    using QueryError::QueryError;
+};
+
+// One TCP connection to the site, used synchronously on the caller's thread: every wait runs a
+// private io_context in slices that end the moment the awaited operation completes, and calls
+// whileWaiting at least every 20 ms of wall-clock time, whether bytes flow or not, so the
+// caller's window keeps painting. A whileWaiting that throws closes the connection at once, and
+// the exception goes on to the caller.
+class SiteConnection {
+public:
+    SiteConnection(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds readTimeout,
+                   std::function<void()> whileWaiting);
+    ~SiteConnection();
+    SiteConnection(const SiteConnection&) = delete;
+    SiteConnection& operator=(const SiteConnection&) = delete;
+
+    bool IsOpenTo(const std::string& host, std::uint16_t port) const;
+    // Resolves the host to its first IPv4 address (no look-up for an address in numbers) and
+    // connects within the connect time-out.
+    void Open(const std::string& host, std::uint16_t port);
+    void Write(std::string_view bytes);
+    // Waits at most the read time-out for data; returns 0 once the server has closed its side.
+    std::size_t ReadSome(std::span<char> into);
+    void Close();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    boost::asio::ip::address_v4 Resolve(const std::string& host);
+    // False when the deadline came first; the operation is then still pending.
+    bool RunUntil(const std::function<bool()>& done, Clock::time_point deadline);
+    void PaintIfDue();
+    [[noreturn]] void Fail(const std::string& what);
+
+    boost::asio::io_context io_;
+    std::optional<boost::asio::ip::tcp::socket> socket_;
+    std::string host_;
+    std::uint16_t port_ = 0;
+    std::chrono::milliseconds connectTimeout_;
+    std::chrono::milliseconds readTimeout_;
+    std::function<void()> whileWaiting_;
+    Clock::time_point nextPaint_;
+};
+
+} // namespace xjt

@@ -1,0 +1,38 @@
+#include "IccidParser.h"
+
+#include "RowMatcher.h"
+#include "TextOps.h"
+
+namespace xjt {
+
+namespace {
+
+constexpr QStringView kRowPattern =
+    u"<th width=\"26%\" scope=\"row\"><div class=\"(.*?)\">(.*?)<div align=\"right\">(.*?)</div>"
+    u"(.*?)</div></th>(.*?)<td width=\"74%\">(.*?)<div class=\"STYLE14\"><span "
+    u"class=\"STYLE15\">(.*?)</span>(.*?)</div></td>";
+constexpr int kLabelGroup = 3;
+constexpr int kValueGroup = 7;
+
+// The site wraps long values after an opening parenthesis onto an indented line.
+QString JoinWrappedLines(QString rows) {
+    rows = ReplaceAll(std::move(rows), u"(\r\n", u"(");
+    return ReplaceAll(std::move(rows), u"             ", {});
+}
+
+} // namespace
+
+QString ParseIccidResult(QStringView page) {
+    RowMatcher matcher(kRowPattern);
+    if (!matcher.Exec(page))
+        return kErr.toString();
+
+    QString result;
+    do {
+        result += Trim(matcher.Match(kLabelGroup)) + QLatin1Char(':') +
+                  Trim(matcher.Match(kValueGroup)) + QStringLiteral("\r\n");
+    } while (matcher.ExecNext());
+    return JoinWrappedLines(std::move(result));
+}
+
+} // namespace xjt

@@ -1,0 +1,47 @@
+#include "TextOps.h"
+
+namespace xjt {
+
+qsizetype Pos(QStringView text, QStringView what) {
+    if (what.isEmpty() || text.isEmpty())
+        return 0;
+    return text.indexOf(what, 0, Qt::CaseSensitive) + 1;
+}
+
+bool Contains(QStringView text, QStringView what) {
+    return Pos(text, what) != 0;
+}
+
+QString Trim(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
+QString ReplaceAll(QString text, QStringView from, QStringView to) {
+    if (from.isEmpty())
+        return text;
+    return text.replace(from.toString(), to.toString(), Qt::CaseSensitive);
+}
+
+QString Copy(QStringView text, qsizetype start, qsizetype count) {
+    if (start < 1)
+        start = 1;
+    if (count <= 0 || start > text.size())
+        return {};
+    const qsizetype from = start - 1;
+    return text.sliced(from, std::min(count, text.size() - from)).toString();
+}
+
+QString JoinLines(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace xjt

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "LoopbackSite.h"
+#include "QueryClient.h"
+#include "StalledListener.h"
+
+#include <QString>
+
+#include <chrono>
+#include <string>
+
+namespace xjt::test {
+
+using namespace std::chrono_literals;
+
+// The fixed header values, spelled out here on their own so that a slip in the client shows.
+inline const std::string kAcceptLine =
+    "Accept: image/gif, image/jpeg, image/pjpeg, image/pjpeg, application/x-shockwave-flash, "
+    "application/msword, application/xaml+xml, application/x-ms-xbap, "
+    "application/x-ms-application, */*\r\n";
+inline const std::string kUserAgentLine =
+    "User-Agent: Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1; Trident/4.0; .NET CLR "
+    "2.0.50727; .NET4.0C; .NET4.0E)\r\n";
+
+// Short time-outs, so that no test waits long for a silent site.
+inline QueryClientOptions QuickOptions(const std::string& referer) {
+    QueryClientOptions options;
+    options.refererUrl = QString::fromStdString(referer);
+    options.connectTimeout = 300ms;
+    options.readTimeout = 300ms;
+    return options;
+}
+
+inline QString Url(const loopback::LoopbackSite& site, const std::string& path = {}) {
+    return QString::fromStdString(site.BaseUrl() + path);
+}
+
+// A complete reply with a length, kept open for the next request.
+inline loopback::Reply Ok(const std::string& body,
+                          const std::string& contentType = "text/html; charset=utf-8",
+                          const std::string& extraFields = {}) {
+    return {.bytes = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\n" + extraFields + "\r\n" + body};
+}
+
+inline std::string TokenPage(const std::string& token) {
+    return "<form><input type='hidden' name='qm_token' value='" + token + "'/></form>";
+}
+
+} // namespace xjt::test

@@ -1,0 +1,47 @@
+# Helpers for scripts that run xunjitong's real window in an X server; source this file.
+
+XJT_CAPTION='青石寻机通 V1  苹果手机信息查询,提供专业找回被偷被盗被抢手机服务'
+XJT_SCREEN='-screen 0 1024x768x24'
+
+# Runs a command in a virtual X server of its own.
+xjt_xvfb() {
+    xvfb-run -a -s "$XJT_SCREEN" "$@"
+}
+
+# Runs the calling script again inside a virtual X server, unless it already runs in one:
+#   xjt_in_xvfb "$0" "$@"
+xjt_in_xvfb() {
+    if [[ ${XJT_INSIDE_XVFB:-} != 1 ]]; then
+        XJT_INSIDE_XVFB=1 exec xvfb-run -a -s "$XJT_SCREEN" bash "$@"
+    fi
+}
+
+# Prints the id of the top-level window captioned $XJT_CAPTION once it is mapped; fails when
+# process $1 ends first or no such window shows within 20 seconds.
+xjt_wait_for_window() {
+    local pid=$1 window
+    for _ in $(seq 200); do
+        window=$(xwininfo -root -tree | grep -F "\"$XJT_CAPTION\"" | awk '{print $1}' | head -n1 || true)
+        if [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
+            echo "$window"
+            return 0
+        fi
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "xunjitong ended before showing its window" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "no window captioned \"$XJT_CAPTION\" appeared" >&2
+    return 1
+}
+
+# Prints "x y width height" of window $1, in root coordinates.
+xjt_window_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $4 }
+        /Absolute upper-left Y:/ { y = $4 }
+        /Width:/ { w = $2 }
+        /Height:/ { h = $2 }
+        END { print x, y, w, h }'
+}
