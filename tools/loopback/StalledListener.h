@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace xjt::loopback {
 
@@ -19,10 +19,8 @@ public:
     std::string BaseUrl() const;
 
 private:
-    void CloseAll();
-
-    int listener_ = -1;
-    std::vector<int> fillers_; // the connections that fill the queue
+    struct Sockets;
+    std::unique_ptr<Sockets> sockets_;
     std::uint16_t port_ = 0;
 };
 
