@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <future>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -105,15 +106,15 @@ protected:
         return form->findChild<QWidget*>(QLatin1String(name));
     }
 
-    QString FocusName() const {
+    std::string FocusName() const {
         QWidget* focus = QApplication::focusWidget();
-        return focus ? focus->objectName() : QString();
+        return focus ? focus->objectName().toStdString() : std::string();
     }
 
-    QStringList OpenedPages() const {
-        QStringList pages;
+    std::vector<std::string> OpenedPages() const {
+        std::vector<std::string> pages;
         for (const QUrl& url : browser.opened)
-            pages << url.toString();
+            pages.push_back(url.toString().toStdString());
         return pages;
     }
 
@@ -158,13 +159,13 @@ TEST_P(HeldClicks, LandWhereTheyWereMade) {
 
     LookUpWhileTheUserDoes(c.gestures);
 
-    QStringList pages;
+    std::vector<std::string> pages;
     for (const char* page : c.pages)
-        pages << kServiceBase + QStringLiteral("url.asp?buy=") + QLatin1String(page);
+        pages.push_back(kServiceBase.toStdString() + "url.asp?buy=" + page);
     EXPECT_EQ(OpenedPages(), pages);
-    EXPECT_EQ(form->edticcid->text(), iccid + QLatin1String(c.typedIccid));
+    EXPECT_EQ(form->edticcid->text().toStdString(), iccid.toStdString() + c.typedIccid);
     EXPECT_EQ(form->edtIMEI->text(), imei);
-    EXPECT_EQ(FocusName(), QLatin1String(c.focus));
+    EXPECT_EQ(FocusName(), c.focus);
     EXPECT_EQ(site->Requests().size(), 2u);
 }
 
@@ -217,8 +218,8 @@ TEST_P(ImpatientInput, NeverQueuesAnotherLookup) {
     LookUpWhileTheUserDoes(c.gestures);
 
     EXPECT_EQ(site->Requests().size(), 2u);
-    EXPECT_EQ(form->edtIMEI->text(), imei + QLatin1String(c.typedImei));
-    EXPECT_EQ(FocusName(), QLatin1String(c.focus));
+    EXPECT_EQ(form->edtIMEI->text().toStdString(), imei.toStdString() + c.typedImei);
+    EXPECT_EQ(FocusName(), c.focus);
 }
 
 INSTANTIATE_TEST_SUITE_P(
