@@ -1,9 +1,13 @@
 #pragma once
 
+#include "HeldEvent.h"
+
 #include <QObject>
 #include <QPointer>
 
-#include <memory>
+#include <cstddef>
+#include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -19,17 +23,38 @@ namespace xjt {
 // manager's close request in the queue.
 class HeldInput : public QObject {
 public:
+    // About a thousand events is far more than anyone gives during a lookup (typing flat out
+    // makes some twenty a second, and runs of mouse moves count as one), and small to keep.
+    static constexpr std::size_t kMaxHeld = 1000;
+
+    // Says, just before a held event would be handed to its receiver, that it is dropped instead.
+    using Drop = std::function<bool(QObject* receiver, const QEvent& event)>;
+
     // Handles the pending events once, holding back user input.
     void ProcessEvents();
-    // Hands the held input to its receivers, queued behind what is already pending.
-    void Release();
+    // Hands the held input to its receivers, queued behind what is already pending, leaving out
+    // what `drop` refuses.
+    void Release(Drop drop = {});
     void Discard();
+
+    std::size_t HeldCount() const { return held_.size(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+    struct Held {
+        QPointer<QObject> receiver;
+        HeldEvent event;
+    };
+
+    void Hold(QObject* receiver, HeldEvent event);
+    bool Admits(const HeldEvent& event);
+    static void HandOn(const std::vector<Held>& held, const Drop& drop);
+
+    std::vector<Held> held_;
+    // The keys and mouse buttons a held event presses and none lets go of yet.
+    std::set<std::pair<bool, int>> down_;
 };
 
 } // namespace xjt

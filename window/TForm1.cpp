@@ -3,6 +3,7 @@
 #include "CjkFont.h"
 #include "IntroText.h"
 #include "LengthHints.h"
+#include "LookupStarters.h"
 #include "MemoEdit.h"
 #include "OverrideCursor.h"
 
@@ -141,7 +142,8 @@ void TForm1::BindEvents() {
 }
 
 // The cursor shows the user that the tool is busy; the window keeps painting and hears a request
-// to close it, and what the user types or clicks meanwhile is handled once the lookup has ended.
+// to close it, and what the user types or clicks meanwhile is handled once the lookup has ended,
+// except what would start another lookup: an impatient user asks once.
 void TForm1::RunLookup(void (&run)(const LookupContext&), const QLineEdit* field) {
     closedDuringLookup_ = false;
     {
@@ -152,7 +154,7 @@ void TForm1::RunLookup(void (&run)(const LookupContext&), const QLineEdit* field
     if (closedDuringLookup_)
         heldInput_.Discard();
     else
-        heldInput_.Release();
+        heldInput_.Release(LookupStarters({btnimei, btniccid}, {edtIMEI, edticcid}));
 }
 
 void TForm1::WhileLookupWaits() {
