@@ -35,3 +35,11 @@ bash tools/check/check-package.sh
 cmake --preset fuzz
 cmake --build build-fuzz
 ctest --test-dir build-fuzz --output-on-failure
+
+# The Windows program: cross-built with the cached Qt (built first when missing), its tests run
+# under Wine, its portable zip unpacked and started.
+if [[ ${XJT_SKIP_WINDOWS:-} == 1 ]]; then
+    echo "XJT_SKIP_WINDOWS=1: the Windows stage is left out; this run tested Linux only"
+else
+    bash tools/windows.sh test
+fi

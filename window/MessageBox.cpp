@@ -1,5 +1,9 @@
 #include "MessageBox.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <utility>
 
 namespace xjt {
@@ -14,6 +18,21 @@ MessageBox::Button MessageBox::information(const QString& caption, const QString
 
 MessageBox::Button MessageBox::critical(const QString& caption, const QString& text) {
     return Show(QMessageBox::Critical, caption, text, QMessageBox::Ok, Ok);
+}
+
+MessageBox::Button MessageBox::askYesNo(const QString& caption, const QString& text) {
+#ifdef Q_OS_WIN
+    if (nextAnswer_ != NoButton) {
+        return std::exchange(nextAnswer_, NoButton);
+    }
+    // No owner and task-modal: the application's windows wait for the answer, as with Qt's box.
+    const int answer = MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(text.utf16()),
+                                   reinterpret_cast<LPCWSTR>(caption.utf16()),
+                                   MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON1 | MB_TASKMODAL);
+    return answer == IDYES ? Yes : answer == IDNO ? No : NoButton;
+#else
+    return Show(QMessageBox::Information, caption, text, QMessageBox::Yes | QMessageBox::No, Yes);
+#endif
 }
 
 void MessageBox::setNextAnswer(Button button) {

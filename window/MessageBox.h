@@ -21,6 +21,9 @@ public:
     static Button information(const QString& caption, const QString& text,
                               QMessageBox::StandardButtons buttons, Button defaultButton);
     static Button critical(const QString& caption, const QString& text);
+    // A question with Yes (the default) and No under the information icon. On Windows it is the
+    // system's own box (MessageBoxW), as the desktop shows it to every program.
+    static Button askYesNo(const QString& caption, const QString& text);
 
     static void setNextAnswer(Button button);
 

@@ -17,10 +17,10 @@ TEST(QtTranslationTest, OfferButtonsReadInChinese) {
         GTEST_SKIP() << "qtbase_zh_CN is not installed in "
                      << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
     }
-    test::AnswerMessageBox answer([](QMessageBox& box) {
-        EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")));
-        EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
-        box.button(QMessageBox::No)->click();
+    test::AnswerMessageBox answer([](test::ShownBox& box) {
+        EXPECT_TRUE(box.buttonText(QMessageBox::Yes).startsWith(QStringLiteral("是")));
+        EXPECT_TRUE(box.buttonText(QMessageBox::No).startsWith(QStringLiteral("否")));
+        box.click(QMessageBox::No);
     });
     MessageBox::information(QStringLiteral("系统提示"), QStringLiteral("是否?"),
                             QMessageBox::Yes | QMessageBox::No, MessageBox::Yes);

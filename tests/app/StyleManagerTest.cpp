@@ -35,11 +35,11 @@ TEST_F(StyleManagerTest, KnownStyleDressesTheApplication) {
 }
 
 TEST_F(StyleManagerTest, UnknownStyleShowsAnErrorBoxNamingIt) {
-    test::AnswerMessageBox answer([](QMessageBox& box) {
+    test::AnswerMessageBox answer([](test::ShownBox& box) {
         EXPECT_EQ(box.icon(), QMessageBox::Critical);
         EXPECT_TRUE(box.text().contains(QStringLiteral("Smokey Quartz")));
         EXPECT_TRUE(box.text().contains(QStringLiteral("Nova")));
-        box.button(QMessageBox::Ok)->click();
+        box.click(QMessageBox::Ok);
     });
     EXPECT_FALSE(StyleManager::TrySetStyle(QStringLiteral("Smokey Quartz Nova"), true));
     EXPECT_TRUE(qApp->styleSheet().isEmpty());

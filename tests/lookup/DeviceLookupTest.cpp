@@ -98,13 +98,13 @@ TEST_P(ReplacedProduct, OffersTheRepairPageAndGoesOnEitherWay) {
     QString paneWhileAsking;
     QString question;
     QString caption;
-    AnswerMessageBox answer([&](QMessageBox& box) {
+    AnswerMessageBox answer([&](ShownBox& box) {
         paneWhileAsking = Pane();
         question = box.text();
         caption = box.windowTitle();
         EXPECT_EQ(box.icon(), QMessageBox::Information);
         EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
-        box.button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        box.click(yes ? QMessageBox::Yes : QMessageBox::No);
     });
     Click(form->btnimei);
 

@@ -53,12 +53,12 @@ TEST_P(ChinaUnicom, OfferComesBeforeAnyRequest) {
     QString paneWhileAsking;
     std::size_t requestsWhileAsking = 99;
     QString question;
-    AnswerMessageBox answer([&](QMessageBox& box) {
+    AnswerMessageBox answer([&](ShownBox& box) {
         paneWhileAsking = Pane();
         requestsWhileAsking = site->Requests().size();
         question = box.text();
         EXPECT_EQ(box.windowTitle(), QStringLiteral("系统提示"));
-        box.button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        box.click(yes ? QMessageBox::Yes : QMessageBox::No);
     });
     Click(form->btniccid);
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QApplication>
+#include "ShownBox.h"
+
 #include <QDeadlineTimer>
-#include <QMessageBox>
-#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace xjt::test {
 
@@ -23,7 +23,7 @@ namespace xjt::test {
 // can wait for ever.
 class AnswerMessageBox {
 public:
-    explicit AnswerMessageBox(std::function<void(QMessageBox&)> handle,
+    explicit AnswerMessageBox(std::function<void(ShownBox&)> handle,
                               std::chrono::milliseconds limit = std::chrono::seconds(10))
         : handle_(std::move(handle))
         , deadline_(limit) {
@@ -41,26 +41,28 @@ public:
 
 private:
     void Look() {
-        QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            return;
+        const std::unique_ptr<ShownBox> box = FindShownBox();
+        if (!box || box->id() == answeredBox_) {
+            return; // none, or the answered one on its way out
         }
         if (answered_ || deadline_.hasExpired()) {
             ADD_FAILURE() << "a message box showed too late or once too often";
-            box->done(QMessageBox::Cancel);
+            box->cancel();
             return;
         }
         answered_ = true;
+        answeredBox_ = box->id();
         handle_(*box);
-        if (box && box->isVisible()) {
-            box->done(QMessageBox::Cancel);
+        if (!box->clicked() && box->isShown()) {
+            box->cancel();
         }
     }
 
-    std::function<void(QMessageBox&)> handle_;
+    std::function<void(ShownBox&)> handle_;
     QDeadlineTimer deadline_;
     QTimer poll_;
     bool answered_ = false;
+    quintptr answeredBox_ = 0;
 };
 
 } // namespace xjt::test

@@ -34,30 +34,29 @@ TEST(MessageBoxTest, ScriptedAnswerIsReturnedOnceWithoutABox) {
 
     // The script is used up: the next question shows a real box again.
     bool shown = false;
-    test::AnswerMessageBox answer([&](QMessageBox& box) {
+    test::AnswerMessageBox answer([&](test::ShownBox& box) {
         shown = true;
-        box.button(QMessageBox::No)->click();
+        box.click(QMessageBox::No);
     });
     EXPECT_FALSE(OfferAccepted());
     EXPECT_TRUE(shown);
 }
 
 TEST(MessageBoxTest, OfferIsAnOwnerlessApplicationModalInformationBox) {
-    test::AnswerMessageBox answer([](QMessageBox& box) {
+    test::AnswerMessageBox answer([](test::ShownBox& box) {
         EXPECT_EQ(box.windowTitle(), kCaption);
         EXPECT_EQ(box.text(), kQuestion);
         EXPECT_EQ(box.icon(), QMessageBox::Information);
         EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
-        EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Yes));
-        EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(box.parentWidget(), nullptr);
-        box.button(QMessageBox::Yes)->click();
+        EXPECT_EQ(box.defaultButton(), QMessageBox::Yes);
+        EXPECT_TRUE(box.blocksTheApplication());
+        box.click(QMessageBox::Yes);
     });
     EXPECT_TRUE(OfferAccepted());
 }
 
 TEST(MessageBoxTest, AnswerNoOpensNothing) {
-    test::AnswerMessageBox answer([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+    test::AnswerMessageBox answer([](test::ShownBox& box) { box.click(QMessageBox::No); });
     EXPECT_FALSE(OfferAccepted());
 }
 

@@ -1,0 +1,206 @@
+#include "ShownBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace xjt::test {
+
+namespace {
+
+class QtBox final : public ShownBox {
+public:
+    explicit QtBox(QMessageBox* box)
+        : box_(box) {}
+
+    QString windowTitle() const override { return box_->windowTitle(); }
+    QString text() const override { return box_->text(); }
+    QMessageBox::Icon icon() const override { return box_->icon(); }
+    QMessageBox::StandardButtons standardButtons() const override {
+        return box_->standardButtons();
+    }
+    QMessageBox::StandardButton defaultButton() const override {
+        return box_->standardButton(box_->defaultButton());
+    }
+    QString buttonText(QMessageBox::StandardButton button) const override {
+        return box_->button(button) ? box_->button(button)->text() : QString();
+    }
+    bool blocksTheApplication() const override {
+        return box_->windowModality() == Qt::ApplicationModal && !box_->parentWidget();
+    }
+    bool isShown() const override { return box_ && box_->isVisible(); }
+    void cancel() override {
+        if (box_)
+            box_->done(QMessageBox::Cancel);
+    }
+    quintptr id() const override { return reinterpret_cast<quintptr>(box_.data()); }
+
+private:
+    void press(QMessageBox::StandardButton button) override {
+        if (QAbstractButton* pressed = box_->button(button))
+            pressed->click();
+    }
+
+    QPointer<QMessageBox> box_;
+};
+
+#ifdef Q_OS_WIN
+
+// The system's message box: a dialog of this thread, its text in the static control 0xFFFF.
+class SystemBox final : public ShownBox {
+public:
+    explicit SystemBox(HWND box)
+        : box_(box) {}
+
+    QString windowTitle() const override { return WindowText(box_); }
+    QString text() const override { return WindowText(GetDlgItem(box_, 0xFFFF)); }
+    QMessageBox::Icon icon() const override {
+        const HWND picture = IconControl();
+        if (!picture)
+            return QMessageBox::NoIcon;
+        const auto shown = reinterpret_cast<HICON>(SendMessageW(picture, STM_GETICON, 0, 0));
+        const std::array<std::pair<LPCWSTR, QMessageBox::Icon>, 4> icons{{
+            {IDI_INFORMATION, QMessageBox::Information},
+            {IDI_WARNING, QMessageBox::Warning},
+            {IDI_ERROR, QMessageBox::Critical},
+            {IDI_QUESTION, QMessageBox::Question},
+        }};
+        for (const auto& [name, icon] : icons) {
+            if (LoadIconW(nullptr, name) == shown)
+                return icon;
+        }
+        return QMessageBox::NoIcon;
+    }
+    QMessageBox::StandardButtons standardButtons() const override {
+        QMessageBox::StandardButtons buttons;
+        for (const auto& [id, button] : kButtons) {
+            if (GetDlgItem(box_, id))
+                buttons |= button;
+        }
+        return buttons;
+    }
+    QMessageBox::StandardButton defaultButton() const override {
+        const LRESULT found = SendMessageW(box_, DM_GETDEFID, 0, 0);
+        if (HIWORD(found) != DC_HASDEFID)
+            return QMessageBox::NoButton;
+        for (const auto& [id, button] : kButtons) {
+            if (id == LOWORD(found))
+                return button;
+        }
+        return QMessageBox::NoButton;
+    }
+    QString buttonText(QMessageBox::StandardButton button) const override {
+        return WindowText(GetDlgItem(box_, IdOf(button)));
+    }
+    bool blocksTheApplication() const override {
+        // Task-modal: no owner, and the application's other windows take no input meanwhile.
+        if (GetWindow(box_, GW_OWNER))
+            return false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && IsWindowEnabled(reinterpret_cast<HWND>(window->winId())))
+                return false;
+        }
+        return true;
+    }
+    bool isShown() const override { return IsWindow(box_) && IsWindowVisible(box_); }
+    void cancel() override {
+        for (const int id : {IDCANCEL, IDNO, IDOK}) {
+            if (GetDlgItem(box_, id)) {
+                PostMessageW(box_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+                return;
+            }
+        }
+    }
+
+    quintptr id() const override { return reinterpret_cast<quintptr>(box_); }
+
+private:
+    // Posted, as a click on the button would be: the box closes on its own next turn.
+    void press(QMessageBox::StandardButton button) override {
+        const int id = IdOf(button);
+        if (GetDlgItem(box_, id))
+            PostMessageW(box_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
+
+    static constexpr std::array<std::pair<int, QMessageBox::StandardButton>, 4> kButtons{{
+        {IDYES, QMessageBox::Yes},
+        {IDNO, QMessageBox::No},
+        {IDOK, QMessageBox::Ok},
+        {IDCANCEL, QMessageBox::Cancel},
+    }};
+
+    static int IdOf(QMessageBox::StandardButton button) {
+        for (const auto& [id, standard] : kButtons) {
+            if (standard == button)
+                return id;
+        }
+        return 0;
+    }
+
+    static QString WindowText(HWND window) {
+        if (!window)
+            return {};
+        std::array<wchar_t, 1024> text{};
+        const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+        return QString::fromWCharArray(text.data(), length);
+    }
+
+    HWND IconControl() const {
+        HWND found = nullptr;
+        EnumChildWindows(
+            box_,
+            [](HWND child, LPARAM result) -> BOOL {
+                if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                    *reinterpret_cast<HWND*>(result) = child;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    HWND box_;
+};
+
+HWND ShownSystemBox() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            std::array<wchar_t, 16> name{};
+            GetClassNameW(window, name.data(), static_cast<int>(name.size()));
+            if (IsWindowVisible(window) && std::wstring_view(name.data()) == L"#32770") {
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+#endif
+
+} // namespace
+
+std::unique_ptr<ShownBox> FindShownBox() {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        box && box->isVisible())
+        return std::make_unique<QtBox>(box);
+#ifdef Q_OS_WIN
+    if (HWND box = ShownSystemBox())
+        return std::make_unique<SystemBox>(box);
+#endif
+    return nullptr;
+}
+
+} // namespace xjt::test

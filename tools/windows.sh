@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The Windows program, built on this Debian machine: installs the cross tools and Wine, builds ICU,
+# Qt and GoogleTest for Windows once (cached outside the tree), cross-builds xunjitong and its
+# tests with warnings as errors, runs the tests under Wine, makes the installer and the portable
+# zip, checks that the zip's program starts from the unpacked zip alone, and that the installer
+# installs a program that completes a device lookup against the demo site.
+#   tools/windows.sh [--screenshot]   all of it; --screenshot also writes docs/windows.png
+#   tools/windows.sh test             build, tests and the zip check (what tools/test.sh runs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=all
+shot=""
+for arg in "$@"; do
+    case $arg in
+    test) mode=test ;;
+    --screenshot) shot=--screenshot ;;
+    *) echo "usage: $0 [test] [--screenshot]" >&2; exit 2 ;;
+    esac
+done
+
+bash tools/setup.sh windows
+export XJT_WINDOWS_DEPS=${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong
+bash tools/windows/deps.sh
+
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true CMAKE_CXX_COMPILER_LAUNCHER=ccache
+build=build-windows
+cmake --preset windows
+cmake --build "$build"
+bash tools/windows/run-tests.sh "$build"
+
+rm -f "$build"/xunjitong-*-win64.*
+(cd "$build" && cpack >/dev/null)
+installer=$(ls "$PWD/$build"/xunjitong-*-win64.exe)
+zip=$(ls "$PWD/$build"/xunjitong-*-win64.zip)
+bash tools/windows/check-zip.sh "$zip"
+
+if [[ $mode == all ]]; then
+    # The lookup goes to the Linux build of the demo site.
+    bash tools/setup.sh run
+    [[ -f build/CMakeCache.txt ]] || cmake --preset run
+    cmake --build build --target xunjitong-demo-site
+    bash tools/windows/check-installer.sh "$installer" build/tools/demosite/xunjitong-demo-site $shot
+fi
+echo "installer: $installer ($(du -h "$installer" | cut -f1))"
+echo "zip:       $zip ($(du -h "$zip" | cut -f1))"
