@@ -1,6 +1,7 @@
 #include "ShownBox.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QPointer>
 
