@@ -28,6 +28,12 @@ QString ManyRows(qsizetype units) {
     return row.repeated(units / row.size());
 }
 
+// Rows of 4096 code units without a space, the longest a pane shows whole, up to `units`.
+QString LongRows(qsizetype units) {
+    const QString row = QString(4094, QLatin1Char('A')) + QStringLiteral("\r\n");
+    return row.repeated(units / row.size());
+}
+
 // The pane as the window has it: its font and size, shown.
 void ShowInPane(benchmark::State& state, const QString& result) {
     MemoEdit pane;
@@ -54,11 +60,16 @@ void Wordy(benchmark::State& state) {
 void ShortRows(benchmark::State& state) {
     ShowInPane(state, ManyRows(state.range(0)));
 }
+void LongRows(benchmark::State& state) {
+    ShowInPane(state, LongRows(state.range(0)));
+}
 
+// 64 MiB: a page at the body cap, in code units.
 BENCHMARK(Unbreakable)
     ->Arg(64 * kKiB)
     ->Arg(kMiB)
     ->Arg(8 * kMiB)
+    ->Arg(64 * kMiB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(Wordy)
@@ -67,7 +78,8 @@ BENCHMARK(Wordy)
     ->Arg(8 * kMiB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(ShortRows)->Arg(8 * kMiB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ShortRows)->Arg(8 * kMiB)->Arg(64 * kMiB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LongRows)->Arg(8 * kMiB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace xjt::bench
