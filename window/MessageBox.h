@@ -21,12 +21,15 @@ public:
     static Button information(const QString& caption, const QString& text,
                               QMessageBox::StandardButtons buttons, Button defaultButton);
     static Button critical(const QString& caption, const QString& text);
+    // With OK alone, and text the user can select and copy.
+    static Button warning(const QString& caption, const QString& text);
 
     static void setNextAnswer(Button button);
 
 private:
     static Button Show(QMessageBox::Icon icon, const QString& caption, const QString& text,
-                       QMessageBox::StandardButtons buttons, Button defaultButton);
+                       QMessageBox::StandardButtons buttons, Button defaultButton,
+                       Qt::TextInteractionFlags moreTextFlags = Qt::NoTextInteraction);
 
     static Button nextAnswer_;
 };
