@@ -10,6 +10,31 @@ install(TARGETS xunjitong xunjitong-demo-site RUNTIME DESTINATION ${CMAKE_INSTAL
 set(share ${PROJECT_SOURCE_DIR}/share)
 configure_file(${share}/xunjitong.desktop.in ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.desktop
     @ONLY)
+# The homepage and the screenshot appear only when the build names them, so that the data never
+# points at an address that does not exist.
+function(xjt_xml_escaped out text)
+    string(REPLACE "&" "&amp;" text "${text}")
+    string(REPLACE "<" "&lt;" text "${text}")
+    string(REPLACE ">" "&gt;" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+set(XJT_METAINFO_HOMEPAGE "")
+if(XJT_HOMEPAGE_URL)
+    xjt_xml_escaped(url "${XJT_HOMEPAGE_URL}")
+    set(XJT_METAINFO_HOMEPAGE "  <url type=\"homepage\">${url}</url>\n\n")
+endif()
+set(XJT_METAINFO_SCREENSHOTS "")
+if(XJT_SCREENSHOT_URL)
+    xjt_xml_escaped(url "${XJT_SCREENSHOT_URL}")
+    string(CONCAT XJT_METAINFO_SCREENSHOTS
+        "  <screenshots>\n"
+        "    <screenshot type=\"default\">\n"
+        "      <caption>The main window at start, with its introduction text</caption>\n"
+        "      <caption xml:lang=\"zh-CN\">启动时的主窗口及其介绍文字</caption>\n"
+        "      <image>${url}</image>\n"
+        "    </screenshot>\n"
+        "  </screenshots>\n\n")
+endif()
 configure_file(${share}/xunjitong.metainfo.xml.in
     ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.desktop
@@ -31,13 +56,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/xunjitong.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${XJT_APP_ID}.svg)
 
-# The man page names the site addresses this build asks, and the demo site's port.
-configure_file(${share}/xunjitong.1.in ${PROJECT_BINARY_DIR}/xunjitong.1 @ONLY)
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/xunjitong.1.gz
-    COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/xunjitong.1 > ${PROJECT_BINARY_DIR}/xunjitong.1.gz
-    DEPENDS ${PROJECT_BINARY_DIR}/xunjitong.1
-    COMMENT "Compressing the man page")
-add_custom_target(xunjitong-man ALL DEPENDS ${PROJECT_BINARY_DIR}/xunjitong.1.gz)
-install(FILES ${PROJECT_BINARY_DIR}/xunjitong.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The man pages name the site addresses this build asks, and the demo site's port.
+set(man_pages)
+foreach(page xunjitong xunjitong-demo-site)
+    configure_file(${share}/${page}.1.in ${PROJECT_BINARY_DIR}/${page}.1 @ONLY)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${page}.1.gz
+        COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/${page}.1 > ${PROJECT_BINARY_DIR}/${page}.1.gz
+        DEPENDS ${PROJECT_BINARY_DIR}/${page}.1
+        COMMENT "Compressing the man page ${page}(1)")
+    list(APPEND man_pages ${PROJECT_BINARY_DIR}/${page}.1.gz)
+endforeach()
+add_custom_target(xunjitong-man ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)

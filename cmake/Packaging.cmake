@@ -28,10 +28,14 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The xunjitong developers <${CONTACT_MAIL}>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/xunjitong/xunjitong)
-# dpkg-shlibdeps adds the libraries; Qt's own Chinese texts come from a data package.
+# No Homepage field unless the build names one (XJT_HOMEPAGE_URL).
+if(XJT_HOMEPAGE_URL)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${XJT_HOMEPAGE_URL})
+endif()
+# dpkg-shlibdeps adds the libraries; Qt's own Chinese texts come from a data package; the
+# service pages open through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk, xdg-utils")
 
 include(CPack)

@@ -24,8 +24,9 @@ QString MemoEdit::text() const {
 }
 
 void MemoEdit::setText(const QString& text) {
+    cut_.Restart();
     writing_ = true;
-    setPlainText(text);
+    setPlainText(cut_.Shown(text));
     writing_ = false;
     exact_ = text;
     exactIsCurrent_ = true;
@@ -33,12 +34,12 @@ void MemoEdit::setText(const QString& text) {
 
 void MemoEdit::appendText(const QString& text) {
     if (!exactIsCurrent_) {
-        exact_ = TextFromBlocks();
+        ResumeAfterEdit();
     }
     writing_ = true;
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    end.insertText(cut_.Shown(text));
     writing_ = false;
     exact_ += text;
     exactIsCurrent_ = true;
@@ -62,6 +63,13 @@ QString MemoEdit::TextFromBlocks() const {
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return text;
+}
+
+// What the user left in the pane is what was written so far, and counts against the bounds.
+void MemoEdit::ResumeAfterEdit() {
+    exact_ = TextFromBlocks();
+    cut_.Restart();
+    static_cast<void>(cut_.Shown(exact_));
 }
 
 } // namespace xjt

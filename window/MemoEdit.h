@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaneCut.h"
 #include "ResultPane.h"
 
 #include <QPlainTextEdit>
@@ -13,6 +14,9 @@ namespace xjt {
 // space as a space. The pane therefore remembers the exact text it was given and answers with it
 // until the user edits; after an edit the text is rebuilt from the blocks. The lookups and hints
 // write to it as their result pane.
+//
+// It shows what it was given within the bounds of PaneCut, with a mark where it cut; text() still
+// answers with all of it, so only what is shown is cut.
 class MemoEdit : public QPlainTextEdit, public ResultPane {
     Q_OBJECT
 public:
@@ -29,8 +33,10 @@ public:
 
 private:
     QString TextFromBlocks() const;
+    void ResumeAfterEdit();
 
     QString exact_;
+    PaneCut cut_;
     bool exactIsCurrent_ = true;
     bool writing_ = false;
 };

@@ -35,18 +35,24 @@ MessageBox::Button MessageBox::askYesNo(const QString& caption, const QString& t
 #endif
 }
 
+MessageBox::Button MessageBox::warning(const QString& caption, const QString& text) {
+    return Show(QMessageBox::Warning, caption, text, QMessageBox::Ok, Ok,
+                Qt::TextSelectableByMouse);
+}
+
 void MessageBox::setNextAnswer(Button button) {
     nextAnswer_ = button;
 }
 
 MessageBox::Button MessageBox::Show(QMessageBox::Icon icon, const QString& caption,
                                     const QString& text, QMessageBox::StandardButtons buttons,
-                                    Button defaultButton) {
+                                    Button defaultButton, Qt::TextInteractionFlags moreTextFlags) {
     if (nextAnswer_ != NoButton) {
         return std::exchange(nextAnswer_, NoButton);
     }
     QMessageBox box(icon, caption, text, buttons);
     box.setWindowModality(Qt::ApplicationModal);
+    box.setTextInteractionFlags(box.textInteractionFlags() | moreTextFlags);
     box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
     return static_cast<Button>(box.exec());
 }

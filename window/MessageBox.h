@@ -24,12 +24,15 @@ public:
     // A question with Yes (the default) and No under the information icon. On Windows it is the
     // system's own box (MessageBoxW), as the desktop shows it to every program.
     static Button askYesNo(const QString& caption, const QString& text);
+    // With OK alone, and text the user can select and copy.
+    static Button warning(const QString& caption, const QString& text);
 
     static void setNextAnswer(Button button);
 
 private:
     static Button Show(QMessageBox::Icon icon, const QString& caption, const QString& text,
-                       QMessageBox::StandardButtons buttons, Button defaultButton);
+                       QMessageBox::StandardButtons buttons, Button defaultButton,
+                       Qt::TextInteractionFlags moreTextFlags = Qt::NoTextInteraction);
 
     static Button nextAnswer_;
 };

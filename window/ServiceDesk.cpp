@@ -14,17 +14,18 @@ QUrl ServicePageUrl(const QString& serviceBaseUrl, const QString& key) {
 ServiceDesk::ServiceDesk(QString serviceBaseUrl)
     : base_(std::move(serviceBaseUrl)) {}
 
+// Without a browser the user can still copy the address from the box.
 void ServiceDesk::OpenServicePage(const QString& key) {
-    // The page is a convenience: whether a browser came up changes nothing for the tool.
-    static_cast<void>(QDesktopServices::openUrl(ServicePageUrl(base_, key)));
+    const QUrl url = ServicePageUrl(base_, key);
+    if (!QDesktopServices::openUrl(url))
+        MessageBox::warning(QStringLiteral("系统提示"),
+                            QStringLiteral("无法打开浏览器，请手动访问：\n") + url.toString());
 }
 
 void ServiceDesk::OfferPrompt(const QString& question, const QString& key) {
     // The question waits on the user, not on the site: no busy cursor over it.
     const OverrideCursor arrow(Qt::ArrowCursor);
-    if (MessageBox::information(QStringLiteral("系统提示"), question,
-                                QMessageBox::Yes | QMessageBox::No,
-                                MessageBox::Yes) == MessageBox::Yes)
+    if (MessageBox::askYesNo(QStringLiteral("系统提示"), question) == MessageBox::Yes)
         OpenServicePage(key);
 }
 

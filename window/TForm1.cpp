@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "CjkFont.h"
+#include "FormRole.h"
 #include "IntroText.h"
 #include "LengthHints.h"
 #include "LookupStarters.h"
@@ -107,6 +108,7 @@ void TForm1::PlaceControls() {
 }
 
 void TForm1::NameForScreenReaders() {
+    AnnounceFormAsWindow();
     lbl1->setBuddy(edtIMEI);
     lbl2->setBuddy(edticcid);
     Memo1->setAccessibleName(QStringLiteral("查询结果"));

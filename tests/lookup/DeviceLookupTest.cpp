@@ -2,8 +2,10 @@
 #include "MemoEdit.h"
 #include "MessageBox.h"
 #include "ModalBoxes.h"
+#include "PaneCut.h"
 #include "TextOps.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -211,6 +213,29 @@ TEST_F(DeviceLookup, WindowKeepsPaintingWhileTheSiteIsSlow) {
     EXPECT_TRUE(painted);
     EXPECT_EQ(paneMeanwhile, JoinLines({kStart}));
     EXPECT_EQ(Pane(), JoinLines({kStart, kNewVersion, kEnd}));
+}
+
+// Qt took minutes to lay out a row of megabytes without a space; the pane shows its start.
+TEST_F(DeviceLookup, AHugeRowValueEndsTheLookupPromptly) {
+    const QString value(6 * 1024 * 1024, QLatin1Char('A'));
+    StartSite({TokenPage(QStringLiteral("t")),
+               GbkPage(QStringLiteral("<table><tr><th width=\"30%\"><span class=\"biaoti\">"
+                                      "型号</span></th><td width=\"70%\"><span class=\"v\">") +
+                       value + QStringLiteral("</span></td></tr></table>"))});
+    OpenWindow();
+
+    QElapsedTimer clock;
+    clock.start();
+    Click(form->btnimei);
+    static_cast<void>(form->grab());
+    EXPECT_LT(clock.elapsed(), 20'000);
+
+    EXPECT_EQ(Pane(), Framed(JoinLines({QStringLiteral("型号:") + value})));
+    const QString shown = form->Memo1->document()->toPlainText();
+    EXPECT_LT(shown.size(), 2 * PaneCut::kMaxLineUnits);
+    EXPECT_TRUE(shown.contains(QStringLiteral("型号:AAAA")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("A……(此行过长,余下省略)\n\n") + kRemark1));
+    EXPECT_TRUE(shown.endsWith(kEnd + QLatin1Char('\n')));
 }
 
 TEST_F(DeviceLookup, EditingAfterALookupShowsTheHintAgain) {

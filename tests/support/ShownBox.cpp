@@ -1,9 +1,10 @@
 #include "ShownBox.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -36,6 +37,10 @@ public:
     }
     bool blocksTheApplication() const override {
         return box_->windowModality() == Qt::ApplicationModal && !box_->parentWidget();
+    }
+    bool textSelectable() const override {
+        const auto* label = box_->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        return label && label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
     }
     bool isShown() const override { return box_ && box_->isVisible(); }
     void cancel() override {
@@ -111,6 +116,7 @@ public:
         }
         return true;
     }
+    bool textSelectable() const override { return false; } // the system's box copies on Ctrl+C
     bool isShown() const override { return IsWindow(box_) && IsWindowVisible(box_); }
     void cancel() override {
         for (const int id : {IDCANCEL, IDNO, IDOK}) {

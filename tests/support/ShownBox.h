@@ -20,6 +20,8 @@ public:
     virtual QString buttonText(QMessageBox::StandardButton button) const = 0;
     // Modal to the whole application and owned by no window.
     virtual bool blocksTheApplication() const = 0;
+    // The user can select the text with the mouse, to copy it.
+    virtual bool textSelectable() const = 0;
     void click(QMessageBox::StandardButton button) {
         clicked_ = true;
         press(button);

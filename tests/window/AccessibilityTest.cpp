@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,20 @@ TEST(AccessibilityTest, EveryControlIsAnnouncedByItsOwnName) {
     // The fields take their names from the labels that are their buddies.
     EXPECT_EQ(Form1.lbl1->buddy(), Form1.edtIMEI);
     EXPECT_EQ(Form1.lbl2->buddy(), Form1.edticcid);
+}
+
+TEST(AccessibilityTest, TheWindowIsAnnouncedAsAWindowByItsCaption) {
+    TForm1 Form1(test::kNoQuerySite, test::kNoServiceSite, test::kContacts);
+    Form1.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1));
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&Form1);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Window);
+    EXPECT_EQ(face->text(QAccessible::Name), Form1.windowTitle());
+    // Still the whole window to a screen reader: its controls are its children.
+    EXPECT_GE(face->indexOfChild(QAccessible::queryAccessibleInterface(Form1.GroupBox1)), 0);
+    EXPECT_GE(face->indexOfChild(QAccessible::queryAccessibleInterface(Form1.Memo1)), 0);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ expected=(
     usr/share/metainfo/$id.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/$id.svg
     usr/share/man/man1/xunjitong.1.gz
+    usr/share/man/man1/xunjitong-demo-site.1.gz
     usr/share/doc/xunjitong/copyright
 )
 for size in 16 24 32 48 64 128 256 512; do
@@ -38,17 +39,33 @@ field() { dpkg-deb -f "$deb" "$1"; }
 for dependency in qt6-translations-l10n libqt6widgets6 libc6; do
     grep -qw "$dependency" <<<"$(field Depends)" || fail "Depends lacks $dependency"
 done
-[[ $(field Recommends) == "fonts-wqy-microhei | fonts-noto-cjk" ]] ||
+[[ $(field Recommends) == "fonts-wqy-microhei | fonts-noto-cjk, xdg-utils" ]] ||
     fail "Recommends is \"$(field Recommends)\""
 
 dpkg-deb -x "$deb" "$work/root"
 tree=$work/root/usr
+metainfo=$tree/share/metainfo/$id.metainfo.xml
+# The homepage and the screenshot are named exactly when the build gives them, never otherwise.
+setting() { sed -n "s/^$1:STRING=//p" "$(dirname "$deb")/CMakeCache.txt"; }
+homepage=$(setting XJT_HOMEPAGE_URL)
+[[ $(field Homepage 2>/dev/null) == "$homepage" ]] ||
+    fail "Homepage is \"$(field Homepage)\", the build gives \"$homepage\""
+if [[ -n $homepage ]]; then
+    grep -qF "<url type=\"homepage\">" "$metainfo" || fail "the AppStream data lacks the homepage"
+else
+    if grep -q "<url" "$metainfo"; then fail "the AppStream data names a homepage it has not"; fi
+fi
+if [[ -n $(setting XJT_SCREENSHOT_URL) ]]; then
+    grep -q "<screenshot" "$metainfo" || fail "the AppStream data lacks the screenshot"
+else
+    if grep -q "<screenshot" "$metainfo"; then fail "the AppStream data names a screenshot"; fi
+fi
 for program in "$tree"/bin/*; do
     file "$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
 cmp -s "$root/LICENSE" "$tree/share/doc/xunjitong/copyright" || fail "copyright is not the licence"
 desktop-file-validate --no-hints "$tree/share/applications/$id.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "$tree/share/metainfo/$id.metainfo.xml" || fail "AppStream data"
+appstreamcli validate --no-net "$metainfo" || fail "AppStream data"
 
 # The installed program, started by the desktop entry's command with the package's bin first
 # on PATH, in a virtual X server with no window manager.
