@@ -22,6 +22,9 @@ done
 bash tools/setup.sh windows
 export XJT_WINDOWS_DEPS=${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong
 bash tools/windows/deps.sh
+# The tests load Qt's Chinese texts from Qt's own folder, as the program does from its own.
+install -D -m 644 /usr/share/qt6/translations/qtbase_zh_CN.qm \
+    "$XJT_WINDOWS_DEPS/qt/translations/qtbase_zh_CN.qm"
 
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true CMAKE_CXX_COMPILER_LAUNCHER=ccache
 build=build-windows
