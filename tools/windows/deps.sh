@@ -67,19 +67,21 @@ cached() {
 build_icu() {
   local out=$1 src=$2 b=$cache/build/icu
   rm -rf "$b" && mkdir -p "$b/native" "$b/cross"
-  cp -a "$src/source" "$b/source"
-  (cd "$b/native" && CC="ccache gcc" CXX="ccache g++" ../source/configure \
+  cp -a "$src" "$b/icu"
+  (cd "$b/native" && CC="ccache gcc" CXX="ccache g++" ../icu/source/configure \
     --disable-tests --disable-samples --disable-extras --disable-layoutex && make -j"$jobs")
 
-  local dat=$b/source/data/in/icudt72l.dat icupkg=(env LD_LIBRARY_PATH="$b/native/lib" "$b/native/bin/icupkg")
+  local dat=$b/icu/source/data/in/icudt72l.dat icupkg=(env LD_LIBRARY_PATH="$b/native/lib" "$b/native/bin/icupkg")
   "${icupkg[@]}" -l "$dat" |
     grep -vxE '[^/]*\.cnv|cnvalias\.icu|(zoneinfo64|timezoneTypes|metaZones|windowsZones)\.res|coll/(root\.res|ucadata\.icu)' \
       >"$b/left-out.lst"
-  "${icupkg[@]}" -r "$b/left-out.lst" "$dat" "$b/icudt.dat"
-  mv "$b/icudt.dat" "$dat"
+  # icupkg names the items after the file it writes, so the trimmed one keeps ICU's name.
+  mkdir "$b/trimmed"
+  "${icupkg[@]}" -r "$b/left-out.lst" "$dat" "$b/trimmed/icudt72l.dat"
+  mv "$b/trimmed/icudt72l.dat" "$dat"
   "${icupkg[@]}" -l "$dat" >&2
 
-  (cd "$b/cross" && CC="ccache $mingw-gcc-posix" CXX="ccache $mingw-g++-posix" ../source/configure \
+  (cd "$b/cross" && CC="ccache $mingw-gcc-posix" CXX="ccache $mingw-g++-posix" ../icu/source/configure \
     --host=$mingw --with-cross-build="$b/native" --prefix="$out" \
     --disable-tests --disable-samples --disable-extras --disable-layoutex --disable-tools &&
     make -j"$jobs" && make install)
@@ -120,17 +122,24 @@ build_boost() {
 }
 
 main() {
-  local want=("$@") name icu="" qt
+  # Each build on a line of its own: in an && list bash would ignore set -e inside it too.
+  local want=("$@") name icu="" qt prefix
   ((${#want[@]})) || want=(boost icu gtest qt)
   for name in "${want[@]}"; do
     case $name in
-      icu) icu=$(cached icu "$(debian_source icu)") && echo "ICU: $icu" ;;
+      icu)
+        icu=$(cached icu "$(debian_source icu)")
+        echo "ICU: $icu (DLLs in $icu/bin)" ;;
       qt)
         [ -n "$icu" ] || icu=$(cached icu "$(debian_source icu)")
         qt=$(cached qt "$(debian_source qt6-base)" "$icu")
         echo "Qt: $qt (qt-cmake: $qt/bin/qt-cmake)" ;;
-      gtest) echo "GoogleTest: $(cached gtest "$(dpkg-query -W -f='${Version}' googletest)")" ;;
-      boost) echo "Boost headers: $(cached boost "$(dpkg-query -W -f='${Version}' libboost-dev)")/include" ;;
+      gtest)
+        prefix=$(cached gtest "$(dpkg-query -W -f='${Version}' googletest)")
+        echo "GoogleTest: $prefix" ;;
+      boost)
+        prefix=$(cached boost "$(dpkg-query -W -f='${Version}' libboost-dev)")
+        echo "Boost headers: $prefix/include" ;;
       *) echo "usage: $0 [icu|qt|gtest|boost]..." >&2; return 2 ;;
     esac
   done

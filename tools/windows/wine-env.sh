@@ -1,6 +1,6 @@
 # Sourced by scripts that run Windows builds under Wine:
 #   source tools/windows/wine-env.sh PREFIX_DIR
-#   wine_run program.exe ARGS...
+#   timeout 120 "$XJT_WINE" program.exe ARGS...
 # PREFIX_DIR is the Wine prefix to use, made on first use. Qt, ICU and the MinGW runtime DLLs come
 # from where tools/windows/deps.sh and Debian put them. The wineserver runs until the sourcing
 # script exits (this sets its EXIT trap), so no Wine process outlives it.
@@ -19,7 +19,6 @@ export WINEPATH
 
 wine_stop() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 trap wine_stop EXIT
-wine_run() { "$XJT_WINE" "$@"; }
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
