@@ -3,6 +3,8 @@
 #   setup.sh run      building and running the program (tools/run.sh)
 #   setup.sh package  that, and building its Debian package (tools/package.sh)
 #   setup.sh test     everything: also the tests, benchmarks, fuzzing and package checks (the default)
+#   setup.sh windows  the MinGW cross compiler, Wine and NSIS, and what building ICU and Qt for
+#                     Windows from Debian's source packages needs (tools/windows/)
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 
@@ -27,12 +29,47 @@ packages=(
   python3 hyperfine time
 )
 
+# Cross-building for Windows and running the result under Wine. Debian's NSIS writes a 32-bit
+# installer, which only the 32-bit half of Wine starts.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  wine wine64 wine32:i386 nsis
+  dpkg-dev build-essential cmake ninja-build pkg-config python3 perl ccache
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libboost-dev googletest
+  xvfb xauth fonts-wqy-microhei zip unzip
+)
+
 case ${1:-test} in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
   test) packages+=("${run_packages[@]}") ;;
-  *) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 [run|package|test|windows]" >&2; exit 2 ;;
 esac
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+need_update=0
+
+if [ "${1:-}" = windows ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+    need_update=1
+  fi
+  # apt-get source (ICU and Qt are built from Debian's own sources) needs deb-src entries;
+  # they are taken from the binary entries so that sources and packages match.
+  if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+        $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+    else
+      sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+        $sudo tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+    fi
+    need_update=1
+  fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -41,10 +78,9 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
+if ((${#missing[@]} || need_update)); then
   $sudo apt-get update -qq
+fi
+if ((${#missing[@]})); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

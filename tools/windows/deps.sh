@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Builds, once, the libraries a Windows build of xunjitong links against, outside the tree:
+#   icu    ICU from Debian's source package, with only the data Qt uses
+#   qt     qtbase from Debian's source package, on that ICU, so QStringDecoder knows GBK and Big5
+#   gtest  GoogleTest and GoogleMock from /usr/src/googletest
+#   boost  a folder holding only Debian's Boost headers, so /usr/include stays out of the build
+# Each lands in ${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong/NAME-HASH, the hash taken over the steps
+# that build it, the toolchain file and the source version, with NAME linking to it; a finished one
+# is only printed. Usage: deps.sh [icu|qt|gtest|boost]... (all of them by default)
+# Needs tools/setup.sh windows.
+set -euo pipefail
+# Builds run inside $(...), which would otherwise drop set -e.
+shopt -s inherit_errexit
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+toolchain=$root/cmake/toolchains/mingw-w64-x86_64.cmake
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong
+mingw=x86_64-w64-mingw32
+jobs=${JOBS:-2}
+
+# Unpacks a Debian source package once per version; prints the folder.
+debian_source() {
+  local version dir
+  version=$(apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -V | tail -n1)
+  [ -n "$version" ] || { echo "no source package $1: run tools/setup.sh windows" >&2; return 1; }
+  dir=$cache/src/$1-$version
+  if [ ! -d "$dir" ]; then
+    local dl=$cache/src/download-$1
+    rm -rf "$dl" && mkdir -p "$dl"
+    (cd "$dl" && apt-get source -qq --download-only "$1=$version" >&2 &&
+      dpkg-source -x --no-copy ./*.dsc "$dir" >&2)
+    rm -rf "$dl"
+  fi
+  echo "$dir"
+}
+
+# Runs build_NAME into NAME-HASH unless that is done already; the rest of the arguments are what
+# the build depends on besides its own steps. Prints the prefix.
+cached() {
+  local name=$1 hash out start
+  shift
+  hash=$({ declare -f "build_$name"; cat "$toolchain"; printf '%s\n' "$@"; } | sha256sum | cut -c1-12)
+  out=$cache/$name-$hash
+  if [ ! -f "$out/.done" ]; then
+    echo "building $name into $out (log: $cache/$name-$hash.log)" >&2
+    rm -rf "$out" && mkdir -p "$out"
+    # Qt's qt-cmake chains to the toolchain file it was built with, so it gets a copy of its own.
+    cp "$toolchain" "$out/mingw-w64-x86_64.cmake"
+    start=$SECONDS
+    # Started apart, since bash ignores set -e in a function called as a condition.
+    "build_$name" "$out" "$@" >"$cache/$name-$hash.log" 2>&1 &
+    if ! wait $!; then
+      tail -n 30 "$cache/$name-$hash.log" >&2
+      echo "building $name failed; the whole log: $cache/$name-$hash.log" >&2
+      return 1
+    fi
+    echo "built $name in $((SECONDS - start)) s, $(du -sh "$out" | cut -f1)" >&2
+    touch "$out/.done"
+  fi
+  ln -sfn "$(basename "$out")" "$cache/$name"
+  echo "$out"
+}
+
+# ICU's data is made by ICU's own tools, so they are built for this machine first. Of the data,
+# Qt reads the converters (QStringDecoder), the time zones (QTimeZone on Windows) and the root
+# collation (QCollator); the rest, mostly locale names and dictionaries, is left out.
+build_icu() {
+  local out=$1 src=$2 b=$cache/build/icu
+  rm -rf "$b" && mkdir -p "$b/native" "$b/cross"
+  cp -a "$src" "$b/icu"
+  (cd "$b/native" && CC="ccache gcc" CXX="ccache g++" ../icu/source/configure \
+    --disable-tests --disable-samples --disable-extras --disable-layoutex && make -j"$jobs")
+
+  local dat=$b/icu/source/data/in/icudt72l.dat icupkg=(env LD_LIBRARY_PATH="$b/native/lib" "$b/native/bin/icupkg")
+  "${icupkg[@]}" -l "$dat" |
+    grep -vxE '[^/]*\.cnv|cnvalias\.icu|(zoneinfo64|timezoneTypes|metaZones|windowsZones)\.res|coll/(root\.res|ucadata\.icu)' \
+      >"$b/left-out.lst"
+  # icupkg names the items after the file it writes, so the trimmed one keeps ICU's name.
+  mkdir "$b/trimmed"
+  "${icupkg[@]}" -r "$b/left-out.lst" "$dat" "$b/trimmed/icudt72l.dat"
+  mv "$b/trimmed/icudt72l.dat" "$dat"
+  "${icupkg[@]}" -l "$dat" >&2
+
+  (cd "$b/cross" && CC="ccache $mingw-gcc-posix" CXX="ccache $mingw-g++-posix" ../icu/source/configure \
+    --host=$mingw --with-cross-build="$b/native" --prefix="$out" \
+    --disable-tests --disable-samples --disable-extras --disable-layoutex --disable-tools &&
+    make -j"$jobs" && make install)
+  rm -rf "$b"
+}
+
+# Only what the program and its tests use; -icu is what gives QStringDecoder the legacy encodings.
+# Direct2D stays on: without it qwindows.dll does not link.
+build_qt() {
+  local out=$1 src=$2 icu=$3 b=$cache/build/qt
+  rm -rf "$b" && mkdir -p "$b"
+  # Qt builds with precompiled headers, which ccache only reuses when told to.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  (cd "$b" && "$src/configure" -prefix "$out" -release -nomake examples -nomake tests \
+    -icu -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion \
+    -no-openssl -no-dbus -no-opengl -no-feature-vulkan -no-feature-sql -no-feature-xml \
+    -no-feature-printsupport -no-feature-concurrent -no-feature-tabletevent -no-feature-jpeg \
+    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$out/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$icu" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache &&
+    cmake --build . --parallel "$jobs" && cmake --install .)
+  rm -rf "$b"
+}
+
+build_gtest() {
+  local out=$1 b=$cache/build/gtest
+  rm -rf "$b"
+  cmake -S /usr/src/googletest -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$out/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  cmake --build "$b" --parallel "$jobs" && cmake --install "$b"
+  rm -rf "$b"
+}
+
+# Boost is header-only here, and Debian's headers do for Windows too; a prefix of their own lets
+# CMake find them without opening the rest of /usr/include to the cross build.
+build_boost() {
+  mkdir -p "$1/include" && ln -s /usr/include/boost "$1/include/boost"
+}
+
+main() {
+  # Each build on a line of its own: in an && list bash would ignore set -e inside it too.
+  local want=("$@") name icu="" qt prefix
+  ((${#want[@]})) || want=(boost icu gtest qt)
+  for name in "${want[@]}"; do
+    case $name in
+      icu)
+        icu=$(cached icu "$(debian_source icu)")
+        echo "ICU: $icu (DLLs in $icu/bin)" ;;
+      qt)
+        [ -n "$icu" ] || icu=$(cached icu "$(debian_source icu)")
+        qt=$(cached qt "$(debian_source qt6-base)" "$icu")
+        echo "Qt: $qt (qt-cmake: $qt/bin/qt-cmake)" ;;
+      gtest)
+        prefix=$(cached gtest "$(dpkg-query -W -f='${Version}' googletest)")
+        echo "GoogleTest: $prefix" ;;
+      boost)
+        prefix=$(cached boost "$(dpkg-query -W -f='${Version}' libboost-dev)")
+        echo "Boost headers: $prefix/include" ;;
+      *) echo "usage: $0 [icu|qt|gtest|boost]..." >&2; return 2 ;;
+    esac
+  done
+}
+
+# One line, so that bash has read all of it before the long builds start.
+main "$@"; exit
