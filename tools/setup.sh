@@ -36,7 +36,8 @@ windows_packages=(
   wine wine64 wine32:i386 nsis
   dpkg-dev build-essential cmake ninja-build pkg-config python3 perl ccache
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libboost-dev googletest
-  xvfb xauth fonts-wqy-microhei zip unzip
+  xvfb xauth x11-utils fonts-wqy-microhei zip unzip
+  openbox xdotool xclip imagemagick
 )
 
 case ${1:-test} in

@@ -22,7 +22,7 @@ finish() {
 }
 source "$root/tools/windows/wine-env.sh" "$work/wine"
 trap finish EXIT
-export WINEPATH="" LC_ALL=zh_CN.UTF-8
+export WINEPATH=""
 
 # The installer is a 32-bit program: plain wine starts it.
 timeout 300 wine "$installer" /S

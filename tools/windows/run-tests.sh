@@ -9,7 +9,5 @@ source "$root/tools/lib/x11.sh"
 xjt_in_xvfb "$0" "$build"
 
 source "$root/tools/windows/wine-env.sh" "$build/wine"
-# Chinese buttons in the system's message boxes, as a Chinese desktop has them.
-export LC_ALL=zh_CN.UTF-8
 # Each program's tests run in one Wine process; two at a time.
 ctest --test-dir "$build" --output-on-failure -j2
