@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 #include "ModalBoxes.h"
 #include "TextOps.h"
+#include "TokenStep.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +139,7 @@ TEST_F(DeviceLookup, WithoutATokenNothingIsPostedAndTheReasonIsShown) {
         {"no input", GbkPage(QStringLiteral("<p>首页</p>")), kNewVersion},
         {"empty token", TokenPage(QString()), kNewVersion},
         {"blank token", TokenPage(QStringLiteral("  ")), kNewVersion},
+        {"overlong token", TokenPage(QString(kMaxTokenLength + 1, u'%')), kNewVersion},
         {"double quotes",
          GbkPage(QStringLiteral("<input type=\"hidden\" name=\"qm_token\" value=\"t\"/>")),
          kNewVersion},
