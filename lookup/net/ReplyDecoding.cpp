@@ -1,7 +1,6 @@
 #include "ReplyDecoding.h"
 
 #include <QByteArrayList>
-#include <QStringDecoder>
 
 namespace xjt {
 
@@ -35,17 +34,41 @@ QByteArray CharsetOf(QByteArrayView contentType) {
     return {};
 }
 
-QString DecodeReplyBody(const std::optional<std::string>& contentType, const std::string& body) {
-    const QByteArrayView bytes(body);
+void BodyDecoder::Begin(const std::optional<std::string>& contentType,
+                        std::optional<std::uint64_t> length) {
+    decoder_.reset();
     if (contentType) {
         const QByteArray charset = CharsetOf(QByteArrayView(*contentType));
         if (!charset.isEmpty()) {
-            QStringDecoder decoder(DecoderNameFor(charset).constData());
-            if (decoder.isValid())
-                return decoder.decode(bytes);
+            decoder_.emplace(DecoderNameFor(charset).constData());
+            if (!decoder_->isValid())
+                decoder_.reset();
         }
     }
-    return QString::fromLatin1(bytes);
+    expectedBytes_ = length.value_or(0);
+}
+
+void BodyDecoder::Append(std::string_view bytes) {
+    // No charset gives more characters than bytes. Reserving only once bytes come keeps a length
+    // that lies from costing anything before then, and the reader never passes one past the cap.
+    if (text_.isNull() && expectedBytes_ > 0)
+        text_.reserve(static_cast<qsizetype>(expectedBytes_));
+    const QByteArrayView piece(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (decoder_)
+        text_.append(decoder_->decode(piece));
+    else
+        text_.append(QLatin1StringView(piece));
+}
+
+QString BodyDecoder::Take() {
+    return std::move(text_);
+}
+
+QString DecodeReplyBody(const std::optional<std::string>& contentType, const std::string& body) {
+    BodyDecoder decoder;
+    decoder.Begin(contentType, std::nullopt);
+    decoder.Append(body);
+    return decoder.Take();
 }
 
 } // namespace xjt
