@@ -1,6 +1,8 @@
 // The longest wait between two whileWaiting calls while a large reply flows from a loopback
 // site, up to the moment Get returns: the window cannot repaint for that long. Counters in
-// milliseconds: max_gap (the longest), tail (the last call to the return of Get).
+// milliseconds: max_gap (the longest), tail (the last call to the return of Get), and
+// max_gap_cpu, the most CPU time the calling thread spent between two calls: on a busy machine
+// the wall-clock gaps grow with the load, while that one shows what the client itself holds up.
 //
 //   xjt_net_bench [--benchmark_repetitions=N]
 
@@ -8,6 +10,8 @@
 #include "QueryClient.h"
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +26,12 @@ using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
 constexpr std::size_t kMiB = 1024 * 1024;
+
+double ThreadCpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 std::string Body(std::size_t size) {
     std::string body;
@@ -63,27 +73,36 @@ void MeasureGaps(benchmark::State& state, std::string (*frame)(const std::string
 
     double worstGap = 0;
     double worstTail = 0;
+    double worstCpu = 0;
     for (auto _ : state) {
         Clock::time_point last = Clock::now();
+        double lastCpu = ThreadCpuMillis();
         double gap = 0;
+        double cpu = 0;
         QueryClientOptions options;
         options.whileWaiting = [&] {
             const auto now = Clock::now();
+            const double nowCpu = ThreadCpuMillis();
             gap = std::max(gap, Millis(now - last).count());
+            cpu = std::max(cpu, nowCpu - lastCpu);
             last = now;
+            lastCpu = nowCpu;
         };
         QueryClient client(options);
         const QString text = client.Get(url);
         const double tail = Millis(Clock::now() - last).count();
+        cpu = std::max(cpu, ThreadCpuMillis() - lastCpu);
         if (text.size() < static_cast<qsizetype>(body.size() / 2)) {
             state.SkipWithError("short body");
             return;
         }
         worstGap = std::max({worstGap, gap, tail});
         worstTail = std::max(worstTail, tail);
+        worstCpu = std::max(worstCpu, cpu);
     }
     state.counters["max_gap_ms"] = worstGap;
     state.counters["tail_ms"] = worstTail;
+    state.counters["max_gap_cpu_ms"] = worstCpu;
 }
 
 void WithContentLength(benchmark::State& state) {

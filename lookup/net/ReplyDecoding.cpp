@@ -2,6 +2,8 @@
 
 #include <QByteArrayList>
 
+#include <algorithm>
+
 namespace xjt {
 
 namespace {
@@ -45,14 +47,11 @@ void BodyDecoder::Begin(const std::optional<std::string>& contentType,
                 decoder_.reset();
         }
     }
-    expectedBytes_ = length.value_or(0);
+    length_ = length;
 }
 
 void BodyDecoder::Append(std::string_view bytes) {
-    // No charset gives more characters than bytes. Reserving only once bytes come keeps a length
-    // that lies from costing anything before then, and the reader never passes one past the cap.
-    if (text_.isNull() && expectedBytes_ > 0)
-        text_.reserve(static_cast<qsizetype>(expectedBytes_));
+    MakeRoomFor(bytes.size());
     const QByteArrayView piece(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (decoder_)
         text_.append(decoder_->decode(piece));
@@ -60,13 +59,29 @@ void BodyDecoder::Append(std::string_view bytes) {
         text_.append(QLatin1StringView(piece));
 }
 
+// Text that grows as it comes is copied again and again, and one copy of tens of megabytes
+// stalls the window. No charset gives more characters than bytes, so the Content-Length is room
+// enough; without one, a body past a megabyte gets room for the cap at once. Room is made only
+// once bytes come and never past the cap, so a length that lies costs no more than an honest
+// body at the cap.
+void BodyDecoder::MakeRoomFor(std::size_t bytes) {
+    constexpr qsizetype kGrowingBody = 1024 * 1024;
+    const auto cap = static_cast<qsizetype>(kReplyBodyCap);
+    if (text_.isNull() && length_)
+        text_.reserve(std::min(static_cast<qsizetype>(*length_), cap));
+    else if (!length_ && text_.capacity() < cap &&
+             text_.size() + static_cast<qsizetype>(bytes) > kGrowingBody)
+        text_.reserve(cap);
+}
+
 QString BodyDecoder::Take() {
+    text_.squeeze(); // what the cap reserved and the body did not use
     return std::move(text_);
 }
 
 QString DecodeReplyBody(const std::optional<std::string>& contentType, const std::string& body) {
     BodyDecoder decoder;
-    decoder.Begin(contentType, std::nullopt);
+    decoder.Begin(contentType, body.size());
     decoder.Append(body);
     return decoder.Take();
 }

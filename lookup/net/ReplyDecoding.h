@@ -26,8 +26,10 @@ public:
     QString Take();
 
 private:
+    void MakeRoomFor(std::size_t bytes);
+
     std::optional<QStringDecoder> decoder_; // none: byte for byte
-    std::uint64_t expectedBytes_ = 0;
+    std::optional<std::uint64_t> length_;
     QString text_;
 };
 

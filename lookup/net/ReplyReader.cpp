@@ -25,8 +25,7 @@ namespace {
 // Far above any real reply head; Beast's 8 KB default would cut real ones. Every byte that is not
 // body counts against it: interim replies, chunk-size lines with their extensions, trailers.
 constexpr std::size_t kHeadLimit = 1024 * 1024;
-// Far above any real page, and still a bound on what a site that keeps streaming can cost.
-constexpr std::uint64_t kBodyLimit = 64 * 1024 * 1024;
+constexpr std::uint64_t kBodyLimit = kReplyBodyCap;
 constexpr int kContinue = 100;
 
 // Keeps of one reply just what the client uses. Unlike Beast's message parsers it neither

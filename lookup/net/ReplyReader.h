@@ -19,6 +19,9 @@ struct ReplyMessage {
     bool keepAlive = false;              // the server lets the connection be used again
 };
 
+// Far above any real page, and still a bound on what a site that keeps streaming can cost.
+inline constexpr std::uint64_t kReplyBodyCap = 64 * 1024 * 1024;
+
 // Takes a reply's body piece by piece as it arrives, instead of the reader keeping it whole.
 class ReplyBodySink {
 public:
