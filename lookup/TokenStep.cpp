@@ -18,7 +18,7 @@ TokenStep TakeToken(QueryClient& client, const QString& tokenPageUrl) {
 }
 
 bool TokenLetsLookupGoOn(const QString& token) {
-    return !token.isEmpty() && token != kErr;
+    return !token.isEmpty() && token.size() <= kMaxTokenLength && token != kErr;
 }
 
 } // namespace xjt

@@ -21,7 +21,12 @@ struct TokenStep {
 // Only LookupAbandoned passes through.
 TokenStep TakeToken(QueryClient& client, const QString& tokenPageUrl);
 
-// A lookup makes its second request only with a token that is neither empty nor the sentinel.
+// Real tokens are a few dozen characters; a value far longer is none the site means to hand out,
+// and each of its characters could cost three in the next request's form or address.
+constexpr qsizetype kMaxTokenLength = 4096;
+
+// A lookup makes its second request only with a token that is neither empty, nor longer than
+// any real one, nor the sentinel.
 bool TokenLetsLookupGoOn(const QString& token);
 
 } // namespace xjt

@@ -18,6 +18,12 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 enum class ConnectionUse { ReuseOpen, New };
 
+// A reply whose body was decoded while it arrived.
+struct DecodedReply {
+    ReplyMessage message; // its body is left empty
+    QString text;
+};
+
 bool IsSuccess(int status) {
     return status >= 200 && status <= 299;
 }
@@ -33,9 +39,9 @@ public:
     QString Request(const QueryUrl& url, RequestHeadParts::Kind kind, const QByteArray& body);
 
 private:
-    ReplyMessage Exchange(const QueryUrl& url, const std::string& request, ConnectionUse use);
-    std::optional<ReplyMessage> TryOnOpenConnection(const std::string& request);
-    ReplyMessage ReceiveReply();
+    DecodedReply Exchange(const QueryUrl& url, const std::string& request, ConnectionUse use);
+    std::optional<DecodedReply> TryOnOpenConnection(const std::string& request);
+    DecodedReply ReceiveReply();
 
     QueryClientOptions options_;
     SiteConnection connection_;
@@ -49,21 +55,23 @@ QString QueryClient::Impl::Request(const QueryUrl& url, RequestHeadParts::Kind k
     const std::string request = BuildRequestHead(url, parts) + body.toStdString();
     const auto use =
         kind == RequestHeadParts::Kind::FormPost ? ConnectionUse::New : ConnectionUse::ReuseOpen;
+    // A site that sends a byte just inside each read time-out would otherwise never finish.
+    connection_.EndWaitsBy(SiteConnection::Clock::now() + options_.requestTimeout);
 
-    const ReplyMessage reply = Exchange(url, request, use);
-    cookies_.TakeFromReply(url, reply.setCookies);
-    if (!IsSuccess(reply.status)) {
+    DecodedReply reply = Exchange(url, request, use);
+    cookies_.TakeFromReply(url, reply.message.setCookies);
+    if (!IsSuccess(reply.message.status)) {
         connection_.Close(); // a failure ends the exchange, so nothing is left open
-        throw QueryError(reply.statusLine, reply.status);
+        throw QueryError(reply.message.statusLine, reply.message.status);
     }
-    return DecodeReplyBody(reply.contentType, reply.body);
+    return std::move(reply.text);
 }
 
-ReplyMessage QueryClient::Impl::Exchange(const QueryUrl& url, const std::string& request,
+DecodedReply QueryClient::Impl::Exchange(const QueryUrl& url, const std::string& request,
                                          ConnectionUse use) {
     const std::string host = url.host.toStdString();
     try {
-        std::optional<ReplyMessage> reply;
+        std::optional<DecodedReply> reply;
         if (use == ConnectionUse::ReuseOpen && connection_.IsOpenTo(host, url.port))
             reply = TryOnOpenConnection(request);
         if (!reply) {
@@ -71,7 +79,7 @@ ReplyMessage QueryClient::Impl::Exchange(const QueryUrl& url, const std::string&
             connection_.Write(request);
             reply = ReceiveReply();
         }
-        if (!reply->keepAlive)
+        if (!reply->message.keepAlive)
             connection_.Close();
         return std::move(*reply);
     } catch (...) {
@@ -82,7 +90,7 @@ ReplyMessage QueryClient::Impl::Exchange(const QueryUrl& url, const std::string&
 
 // A server may drop a kept-alive connection at any moment; a request that got no answer at all
 // on it goes again on a new connection.
-std::optional<ReplyMessage> QueryClient::Impl::TryOnOpenConnection(const std::string& request) {
+std::optional<DecodedReply> QueryClient::Impl::TryOnOpenConnection(const std::string& request) {
     try {
         connection_.Write(request);
         return ReceiveReply();
@@ -92,8 +100,9 @@ std::optional<ReplyMessage> QueryClient::Impl::TryOnOpenConnection(const std::st
 }
 
 // Throws ConnectionDropped only when not a byte of the reply had arrived.
-ReplyMessage QueryClient::Impl::ReceiveReply() {
-    ReplyReader reader;
+DecodedReply QueryClient::Impl::ReceiveReply() {
+    BodyDecoder decoder;
+    ReplyReader reader(&decoder);
     std::array<char, kReadChunk> buffer{};
     while (!reader.Done()) {
         std::size_t count = 0;
@@ -111,8 +120,8 @@ ReplyMessage QueryClient::Impl::ReceiveReply() {
         else
             reader.Feed(std::string_view(buffer.data(), count));
     }
-    ReplyMessage reply = reader.Take();
-    reply.keepAlive = reply.keepAlive && !reader.HasSurplus();
+    DecodedReply reply{reader.Take(), decoder.Take()};
+    reply.message.keepAlive = reply.message.keepAlive && !reader.HasSurplus();
     return reply;
 }
 

@@ -1,7 +1,8 @@
 #include "ReplyDecoding.h"
 
 #include <QByteArrayList>
-#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace xjt {
 
@@ -35,17 +36,54 @@ QByteArray CharsetOf(QByteArrayView contentType) {
     return {};
 }
 
-QString DecodeReplyBody(const std::optional<std::string>& contentType, const std::string& body) {
-    const QByteArrayView bytes(body);
+void BodyDecoder::Begin(const std::optional<std::string>& contentType,
+                        std::optional<std::uint64_t> length) {
+    decoder_.reset();
     if (contentType) {
         const QByteArray charset = CharsetOf(QByteArrayView(*contentType));
         if (!charset.isEmpty()) {
-            QStringDecoder decoder(DecoderNameFor(charset).constData());
-            if (decoder.isValid())
-                return decoder.decode(bytes);
+            decoder_.emplace(DecoderNameFor(charset).constData());
+            if (!decoder_->isValid())
+                decoder_.reset();
         }
     }
-    return QString::fromLatin1(bytes);
+    length_ = length;
+}
+
+void BodyDecoder::Append(std::string_view bytes) {
+    MakeRoomFor(bytes.size());
+    const QByteArrayView piece(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (decoder_)
+        text_.append(decoder_->decode(piece));
+    else
+        text_.append(QLatin1StringView(piece));
+}
+
+// Text that grows as it comes is copied again and again, and one copy of tens of megabytes
+// stalls the window. No charset gives more characters than bytes, so the Content-Length is room
+// enough; without one, a body past a megabyte gets room for the cap at once. Room is made only
+// once bytes come and never past the cap, so a length that lies costs no more than an honest
+// body at the cap.
+void BodyDecoder::MakeRoomFor(std::size_t bytes) {
+    constexpr qsizetype kGrowingBody = 1024 * 1024;
+    const auto cap = static_cast<qsizetype>(kReplyBodyCap);
+    if (text_.isNull() && length_)
+        text_.reserve(std::min(static_cast<qsizetype>(*length_), cap));
+    else if (!length_ && text_.capacity() < cap &&
+             text_.size() + static_cast<qsizetype>(bytes) > kGrowingBody)
+        text_.reserve(cap);
+}
+
+QString BodyDecoder::Take() {
+    text_.squeeze(); // what the cap reserved and the body did not use
+    return std::move(text_);
+}
+
+QString DecodeReplyBody(const std::optional<std::string>& contentType, const std::string& body) {
+    BodyDecoder decoder;
+    decoder.Begin(contentType, body.size());
+    decoder.Append(body);
+    return decoder.Take();
 }
 
 } // namespace xjt

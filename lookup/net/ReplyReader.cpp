@@ -12,6 +12,7 @@
 #include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/error.hpp>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace xjt {
@@ -21,11 +22,10 @@ namespace http = beast::http;
 
 namespace {
 
-// Far above any real reply head; Beast's 8 KB default would cut real ones. Interim replies,
-// chunk extensions and trailers count against it as well.
+// Far above any real reply head; Beast's 8 KB default would cut real ones. Every byte that is not
+// body counts against it: interim replies, chunk-size lines with their extensions, trailers.
 constexpr std::size_t kHeadLimit = 1024 * 1024;
-// Far above any real page, and still a bound on what a site that keeps streaming can cost.
-constexpr std::uint64_t kBodyLimit = 64 * 1024 * 1024;
+constexpr std::uint64_t kBodyLimit = kReplyBodyCap;
 constexpr int kContinue = 100;
 
 // Keeps of one reply just what the client uses. Unlike Beast's message parsers it neither
@@ -33,11 +33,20 @@ constexpr int kContinue = 100;
 class ReplyParser final : public http::basic_parser<false> {
 public:
     // headSpent: what interim replies before this one took of the head allowance.
-    explicit ReplyParser(std::size_t headSpent = 0)
-        : headSpent_(headSpent) {
-        header_limit(static_cast<std::uint32_t>(kHeadLimit));
+    ReplyParser(ReplyBodySink* sink, std::size_t headSpent)
+        : sink_(sink)
+        , headSpent_(headSpent) {
+        header_limit(static_cast<std::uint32_t>(kHeadLimit - std::min(headSpent, kHeadLimit)));
         body_limit(kBodyLimit); // a Content-Length above it fails before any body byte
         eager(true);
+    }
+
+    // Beast's put, with whatever it took that was not body spent on the head allowance.
+    std::size_t Put(boost::asio::const_buffer bytes, beast::error_code& error) {
+        const std::uint64_t bodyBefore = bodyTaken_;
+        const std::size_t used = put(bytes, error);
+        headSpent_ += used - static_cast<std::size_t>(bodyTaken_ - bodyBefore);
+        return used;
     }
 
     std::size_t HeadSpent() const { return headSpent_; }
@@ -49,19 +58,15 @@ private:
                          beast::error_code&) override {}
 
     void on_response_impl(int code, beast::string_view reason, int version,
-                          beast::error_code& error) override {
+                          beast::error_code&) override {
         message.status = code;
         message.statusLine = "HTTP/" + std::to_string(version / 10) + "." +
                              std::to_string(version % 10) + " " + std::to_string(code) + " " +
                              std::string(reason);
-        SpendOnHead(message.statusLine.size() + 2, error);
     }
 
-    void on_field_impl(http::field name, beast::string_view nameText, beast::string_view value,
-                       beast::error_code& error) override {
-        SpendOnHead(nameText.size() + value.size() + 4, error);
-        if (error)
-            return;
+    void on_field_impl(http::field name, beast::string_view, beast::string_view value,
+                       beast::error_code&) override {
         if (name == http::field::content_type && !message.contentType)
             message.contentType = std::string(value);
         else if (name == http::field::set_cookie)
@@ -70,16 +75,21 @@ private:
 
     void on_header_impl(beast::error_code&) override {}
 
-    void on_body_init_impl(const boost::optional<std::uint64_t>&, beast::error_code&) override {}
+    void on_body_init_impl(const boost::optional<std::uint64_t>& length,
+                           beast::error_code&) override {
+        if (!sink_)
+            return;
+        std::optional<std::uint64_t> claimed;
+        if (length && *length <= kBodyLimit)
+            claimed = *length;
+        sink_->Begin(message.contentType, claimed);
+    }
 
     std::size_t on_body_impl(beast::string_view body, beast::error_code& error) override {
         return TakeBody(body, error);
     }
 
-    void on_chunk_header_impl(std::uint64_t, beast::string_view extensions,
-                              beast::error_code& error) override {
-        SpendOnHead(extensions.size(), error);
-    }
+    void on_chunk_header_impl(std::uint64_t, beast::string_view, beast::error_code&) override {}
 
     std::size_t on_chunk_body_impl(std::uint64_t, beast::string_view body,
                                    beast::error_code& error) override {
@@ -88,23 +98,23 @@ private:
 
     void on_finish_impl(beast::error_code&) override {}
 
-    void SpendOnHead(std::size_t bytes, beast::error_code& error) {
-        headSpent_ += bytes;
-        if (headSpent_ > kHeadLimit)
-            error = http::error::header_limit;
-    }
-
     // Beast's own limit does not cover a body that runs to the close.
     std::size_t TakeBody(beast::string_view body, beast::error_code& error) {
-        if (message.body.size() + body.size() > kBodyLimit) {
+        if (bodyTaken_ + body.size() > kBodyLimit) {
             error = http::error::body_limit;
             return 0;
         }
-        message.body.append(body.data(), body.size());
+        bodyTaken_ += body.size();
+        if (sink_)
+            sink_->Append(std::string_view(body.data(), body.size()));
+        else
+            message.body.append(body.data(), body.size());
         return body.size();
     }
 
+    ReplyBodySink* sink_;
     std::size_t headSpent_;
+    std::uint64_t bodyTaken_ = 0;
 };
 
 [[noreturn]] void FailMalformed(const beast::error_code& error) {
@@ -116,6 +126,7 @@ private:
 } // namespace
 
 struct ReplyReader::State {
+    ReplyBodySink* sink = nullptr;
     std::optional<ReplyParser> parser;
     beast::flat_buffer pending;
     bool sawAnyByte = false;
@@ -123,14 +134,16 @@ struct ReplyReader::State {
     void Parse() {
         while (!parser->is_done() && pending.size() > 0) {
             beast::error_code error;
-            const std::size_t used = parser->put(pending.data(), error);
+            const std::size_t used = parser->Put(pending.data(), error);
             pending.consume(used);
+            if (parser->HeadSpent() > kHeadLimit)
+                FailMalformed(http::error::header_limit);
             if (error == http::error::need_more)
                 break;
             if (error)
                 FailMalformed(error);
             if (parser->is_done() && parser->message.status == kContinue)
-                parser.emplace(parser->HeadSpent()); // an interim reply; the real one follows
+                parser.emplace(sink, parser->HeadSpent()); // an interim reply; the real one follows
             else if (used == 0)
                 break;
         }
@@ -140,9 +153,10 @@ struct ReplyReader::State {
     }
 };
 
-ReplyReader::ReplyReader()
+ReplyReader::ReplyReader(ReplyBodySink* sink)
     : state_(std::make_unique<State>()) {
-    state_->parser.emplace();
+    state_->sink = sink;
+    state_->parser.emplace(sink, 0);
 }
 
 ReplyReader::~ReplyReader() = default;

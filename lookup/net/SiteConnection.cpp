@@ -58,6 +58,10 @@ SiteConnection::~SiteConnection() {
     Close();
 }
 
+void SiteConnection::EndWaitsBy(Clock::time_point deadline) {
+    lastWaitEnd_ = deadline;
+}
+
 bool SiteConnection::IsOpenTo(const std::string& host, std::uint16_t port) const {
     return socket_ && socket_->is_open() && host_ == host && port_ == port;
 }
@@ -69,8 +73,8 @@ void SiteConnection::Open(const std::string& host, std::uint16_t port) {
     socket_.emplace(io_);
     Pending<> connected;
     socket_->async_connect(endpoint, connected.Handler());
-    if (!RunUntil([&] { return connected.Completed(); }, Clock::now() + connectTimeout_))
-        Fail("connect time-out to " + host);
+    if (!RunUntil([&] { return connected.Completed(); }, WaitEnd(connectTimeout_)))
+        FailTimedOut("connect time-out to " + host);
     const auto [error] = connected.Take();
     if (error)
         Fail("cannot connect to " + host + ": " + error.message());
@@ -81,8 +85,8 @@ void SiteConnection::Open(const std::string& host, std::uint16_t port) {
 void SiteConnection::Write(std::string_view bytes) {
     Pending<std::size_t> written;
     asio::async_write(*socket_, asio::buffer(bytes), written.Handler());
-    if (!RunUntil([&] { return written.Completed(); }, Clock::now() + readTimeout_))
-        Fail("write time-out");
+    if (!RunUntil([&] { return written.Completed(); }, WaitEnd(readTimeout_)))
+        FailTimedOut("write time-out");
     const auto [error, count] = written.Take();
     if (IsDrop(error)) {
         Close();
@@ -95,8 +99,8 @@ void SiteConnection::Write(std::string_view bytes) {
 std::size_t SiteConnection::ReadSome(std::span<char> into) {
     Pending<std::size_t> read;
     socket_->async_read_some(asio::buffer(into.data(), into.size()), read.Handler());
-    if (!RunUntil([&] { return read.Completed(); }, Clock::now() + readTimeout_))
-        Fail("read time-out");
+    if (!RunUntil([&] { return read.Completed(); }, WaitEnd(readTimeout_)))
+        FailTimedOut("read time-out");
     const auto [error, count] = read.Take();
     if (error == asio::error::eof)
         return 0;
@@ -123,8 +127,11 @@ void SiteConnection::Close() {
 
 asio::ip::address_v4 SiteConnection::Resolve(const std::string& host) {
     std::future<ResolvedHost> pending = ResolveHost(host);
-    while (pending.wait_for(nextPaint_ - Clock::now()) != std::future_status::ready)
+    while (pending.wait_until(std::min(nextPaint_, lastWaitEnd_)) != std::future_status::ready) {
+        if (Clock::now() >= lastWaitEnd_)
+            FailTimedOut("cannot resolve " + host);
         PaintIfDue();
+    }
     const auto [error, address] = pending.get();
     if (error)
         Fail("cannot resolve " + host + ": " + error.message());
@@ -145,6 +152,14 @@ bool SiteConnection::RunUntil(const std::function<bool()>& done, Clock::time_poi
         io_.run_one_for(std::min(deadline, nextPaint_) - now);
     }
     return true;
+}
+
+SiteConnection::Clock::time_point SiteConnection::WaitEnd(std::chrono::milliseconds timeout) const {
+    return std::min(Clock::now() + timeout, lastWaitEnd_);
+}
+
+void SiteConnection::FailTimedOut(const std::string& what) {
+    Fail(Clock::now() >= lastWaitEnd_ ? "request time-out" : what);
 }
 
 void SiteConnection::PaintIfDue() {

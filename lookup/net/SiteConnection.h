@@ -29,11 +29,16 @@ public:
 // the exception goes on to the caller.
 class SiteConnection {
 public:
+    using Clock = std::chrono::steady_clock;
+
     SiteConnection(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds readTimeout,
                    std::function<void()> whileWaiting);
     ~SiteConnection();
     SiteConnection(const SiteConnection&) = delete;
     SiteConnection& operator=(const SiteConnection&) = delete;
+
+    // Every wait from now on fails by this time at the latest, whatever its own time-out.
+    void EndWaitsBy(Clock::time_point deadline);
 
     bool IsOpenTo(const std::string& host, std::uint16_t port) const;
     // Resolves the host to its first IPv4 address (no look-up for an address in numbers) and
@@ -45,11 +50,11 @@ public:
     void Close();
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     boost::asio::ip::address_v4 Resolve(const std::string& host);
     // False when the deadline came first; the operation is then still pending.
     bool RunUntil(const std::function<bool()>& done, Clock::time_point deadline);
+    Clock::time_point WaitEnd(std::chrono::milliseconds timeout) const;
+    [[noreturn]] void FailTimedOut(const std::string& what);
     void PaintIfDue();
     [[noreturn]] void Fail(const std::string& what);
 
@@ -61,6 +66,7 @@ private:
     std::chrono::milliseconds readTimeout_;
     std::function<void()> whileWaiting_;
     Clock::time_point nextPaint_;
+    Clock::time_point lastWaitEnd_ = Clock::time_point::max();
 };
 
 } // namespace xjt

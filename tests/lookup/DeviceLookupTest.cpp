@@ -4,6 +4,7 @@
 #include "ModalBoxes.h"
 #include "PaneCut.h"
 #include "TextOps.h"
+#include "TokenStep.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -140,6 +141,7 @@ TEST_F(DeviceLookup, WithoutATokenNothingIsPostedAndTheReasonIsShown) {
         {"no input", GbkPage(QStringLiteral("<p>首页</p>")), kNewVersion},
         {"empty token", TokenPage(QString()), kNewVersion},
         {"blank token", TokenPage(QStringLiteral("  ")), kNewVersion},
+        {"overlong token", TokenPage(QString(kMaxTokenLength + 1, u'%')), kNewVersion},
         {"double quotes",
          GbkPage(QStringLiteral("<input type=\"hidden\" name=\"qm_token\" value=\"t\"/>")),
          kNewVersion},

@@ -26,6 +26,8 @@ void PrintTo(const FetchCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+const std::string kLongestToken(static_cast<std::size_t>(kMaxTokenLength), '%');
+
 class FetchTokenTest : public testing::TestWithParam<FetchCase> {};
 
 TEST_P(FetchTokenTest, GivesTheTokenOrTellsWhyThereIsNone) {
@@ -52,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                   u""_s,
                   Outcome::RequestFailed},
         FetchCase{"BlankValue", Ok(TokenPage(" \t ")), u""_s, Outcome::NoToken},
+        FetchCase{"LongestAllowed", Ok(TokenPage(kLongestToken)),
+                  QString::fromStdString(kLongestToken), Outcome::Token},
+        FetchCase{"LongerThanAnyRealOne", Ok(TokenPage(kLongestToken + "a")),
+                  QString::fromStdString(kLongestToken + "a"), Outcome::NoToken},
         FetchCase{"ServerError",
                   {.bytes = "HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n"},
                   u""_s,
@@ -76,6 +82,8 @@ TEST(TokenLetsLookupGoOnTest, OnlyARealTokenLetsTheLookupGoOn) {
     EXPECT_TRUE(TokenLetsLookupGoOn(u"Err "_s));
     EXPECT_FALSE(TokenLetsLookupGoOn(u""_s));
     EXPECT_FALSE(TokenLetsLookupGoOn(u"Err"_s));
+    EXPECT_TRUE(TokenLetsLookupGoOn(QString(kMaxTokenLength, u'a')));
+    EXPECT_FALSE(TokenLetsLookupGoOn(QString(kMaxTokenLength + 1, u'a')));
 }
 
 } // namespace

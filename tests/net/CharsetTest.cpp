@@ -43,6 +43,23 @@ TEST_P(CharsetTest, DecodesByTheContentTypeOfTheReply) {
     EXPECT_EQ(client.Get(Url(site)), c.text);
 }
 
+// The client decodes a body as its pieces arrive; a character split between pieces comes out
+// the same as from the whole body.
+TEST_P(CharsetTest, DecodesTheSameInPiecesOfAnySize) {
+    const CharsetCase& c = GetParam();
+    std::optional<std::string> contentType;
+    const std::string field = c.contentTypeField;
+    if (!field.empty())
+        contentType = field.substr(field.find(':') + 2, field.size() - field.find(':') - 4);
+    for (const std::size_t piece : {1, 2, 3, 5}) {
+        BodyDecoder decoder;
+        decoder.Begin(contentType, c.body.size());
+        for (std::size_t at = 0; at < c.body.size(); at += piece)
+            decoder.Append(std::string_view(c.body).substr(at, piece));
+        EXPECT_EQ(decoder.Take(), c.text) << "pieces of " << piece;
+    }
+}
+
 const std::string kMetaPage = "<meta http-equiv=\"Content-Type\" content=\"text/html; "
                               "charset=gbk\"><meta charset=\"gbk\">" +
                               kGbk;

@@ -100,6 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "1;x=" + std::string(64 * 1024, 'e') + "\r\nh\r\n";
                         return kChunked + Repeated(chunk, 20) + "0\r\n\r\n";
                     }},
+        HostileCase{"ChunkSizeLinesAddUp",
+                    [] {
+                        const std::string chunk = std::string(64 * 1024, '0') + "1\r\nh\r\n";
+                        return kChunked + Repeated(chunk, 20) + "0\r\n\r\n";
+                    }},
         HostileCase{"EndlessContinue",
                     [] {
                         return Repeated("HTTP/1.1 100 Continue\r\n\r\n", 50000) + kHead +
@@ -246,6 +251,36 @@ TEST(PaintCadenceTest, ACallbackSlowerThanTheCadenceStillLetsTheReplyIn) {
     QueryClient client(options);
     EXPECT_EQ(client.Get(Url(site)), u"late"_s);
     EXPECT_GE(calls, 1);
+}
+
+// One byte every 100 ms keeps each read well inside its time-out; only the deadline of the whole
+// request ends it, long before the 20 s the reply would take.
+TEST(RequestDeadlineTest, ASiteThatDripsForEverIsCutOffAtTheDeadline) {
+    Reply slow = Ok(std::string(200, 'd'));
+    slow.drip = true;
+    slow.dripGap = 100ms;
+    LoopbackSite site({slow});
+    QueryClientOptions options = QuickOptions(site.BaseUrl());
+    options.readTimeout = 2s;
+    options.requestTimeout = 1s;
+    QueryClient client(options);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(client.Get(Url(site)), QueryError);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(spent, 1s);
+    EXPECT_LT(spent, 8s);
+    EXPECT_TRUE(site.WaitUntilAllClosed(2s));
+}
+
+TEST(RequestDeadlineTest, TheDeadlineAlsoEndsAConnect) {
+    loopback::StalledListener listener;
+    QueryClientOptions options = QuickOptions(listener.BaseUrl());
+    options.connectTimeout = 60s;
+    options.requestTimeout = 200ms;
+    QueryClient client(options);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(client.Get(QString::fromStdString(listener.BaseUrl())), QueryError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
 }
 
 struct Abandoned : std::runtime_error {

@@ -114,6 +114,28 @@ TEST(ReplyReaderTest, ReadsABodyPastBeastsDefaultLimit) {
     EXPECT_TRUE(Read(big, 64 * 1024).body == kBigBody);
 }
 
+// Leading zeros make a chunk-size line as long as a site likes; the lines count against the head
+// allowance of 1 MiB, like the rest of what is not body.
+TEST(ReplyReaderTest, ChunkSizeLinesCountAgainstTheHeadAllowance) {
+    const std::string paddedChunk = std::string(64 * 1024, '0') + "1\r\nh\r\n";
+    for (const auto& [chunks, fits] : {std::pair{15, true}, std::pair{17, false}}) {
+        std::string bytes = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+        for (int i = 0; i < chunks; ++i)
+            bytes += paddedChunk;
+        bytes += "0\r\n\r\n";
+        const ReaderCase padded{"PaddedChunkSizes",
+                                bytes,
+                                false,
+                                200,
+                                std::string(static_cast<std::size_t>(chunks), 'h'),
+                                true};
+        if (fits)
+            EXPECT_EQ(Read(padded, 64 * 1024).body, padded.body) << chunks << " chunks";
+        else
+            EXPECT_THROW(Read(padded, 64 * 1024), QueryError) << chunks << " chunks";
+    }
+}
+
 TEST(ReplyReaderTest, CollectsHeaderFieldsTheClientUses) {
     ReplyReader reader;
     reader.Feed("HTTP/1.1 200 Fine\r\nContent-Type: text/html; charset=gbk\r\n"
