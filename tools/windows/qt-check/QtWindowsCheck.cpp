@@ -17,24 +17,26 @@ private slots:
         QTest::addColumn<QString>("text");
         const QByteArray activated("\xbc\xa4\xbb\xee\xc8\xd5\xc6\xda");
         QTest::newRow("GBK") << QByteArray("GBK") << activated << QStringLiteral(u"激活日期");
-        QTest::newRow("GB18030 two bytes") << QByteArray("GB18030") << activated << QStringLiteral(u"激活日期");
+        QTest::newRow("GB18030 two bytes")
+            << QByteArray("GB18030") << activated << QStringLiteral(u"激活日期");
         // Four-byte sequences are what the Windows code page route lacks under Wine.
-        QTest::newRow("GB18030 U+0080") << QByteArray("gb18030") << QByteArray("\x81\x30\x81\x30")
-                                        << QString(QChar(0x80));
+        QTest::newRow("GB18030 U+0080")
+            << QByteArray("gb18030") << QByteArray("\x81\x30\x81\x30") << QString(QChar(0x80));
         QTest::newRow("GB18030 U+10000") << QByteArray("GB18030") << QByteArray("\x90\x30\x81\x30")
                                          << QString::fromUcs4(U"\U00010000");
         QTest::newRow("GB18030 U+20000") << QByteArray("GB18030") << QByteArray("\x95\x32\x82\x36")
                                          << QString::fromUcs4(U"\U00020000");
-        QTest::newRow("Big5") << QByteArray("Big5") << QByteArray("\xb1\xd2\xa5\xce\xa4\xe9\xb4\xc1")
+        QTest::newRow("Big5") << QByteArray("Big5")
+                              << QByteArray("\xb1\xd2\xa5\xce\xa4\xe9\xb4\xc1")
                               << QStringLiteral(u"啟用日期");
-        QTest::newRow("Shift_JIS") << QByteArray("Shift_JIS") << QByteArray("\x93\xfa\x96\x7b")
-                                   << QStringLiteral(u"日本");
+        QTest::newRow("Shift_JIS")
+            << QByteArray("Shift_JIS") << QByteArray("\x93\xfa\x96\x7b") << QStringLiteral(u"日本");
         QTest::newRow("EUC-KR") << QByteArray("EUC-KR") << QByteArray("\xc7\xd1\xb1\xb9")
                                 << QStringLiteral(u"한국");
-        QTest::newRow("windows-1252") << QByteArray("windows-1252") << QByteArray("\x80")
-                                      << QStringLiteral(u"€");
-        QTest::newRow("ISO-8859-5") << QByteArray("ISO-8859-5") << QByteArray("\xbf")
-                                    << QStringLiteral(u"П");
+        QTest::newRow("windows-1252")
+            << QByteArray("windows-1252") << QByteArray("\x80") << QStringLiteral(u"€");
+        QTest::newRow("ISO-8859-5")
+            << QByteArray("ISO-8859-5") << QByteArray("\xbf") << QStringLiteral(u"П");
     }
 
     void decodes() {
@@ -55,7 +57,8 @@ private slots:
     void knowsTimeZones() {
         const QTimeZone shanghai("Asia/Shanghai");
         QVERIFY(shanghai.isValid());
-        QCOMPARE(shanghai.offsetFromUtc(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC)), 8 * 3600);
+        QCOMPARE(shanghai.offsetFromUtc(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC)),
+                 8 * 3600);
     }
 
     // So is collation, which sorted file lists use; code point order would put "B" first.
@@ -68,8 +71,9 @@ private slots:
 #ifndef Q_OS_WIN
         QSKIP("only Windows has this style");
 #endif
-        QVERIFY2(QStyleFactory::keys().contains(QStringLiteral("windowsvista"), Qt::CaseInsensitive),
-                 qPrintable(QStyleFactory::keys().join(u' ')));
+        QVERIFY2(
+            QStyleFactory::keys().contains(QStringLiteral("windowsvista"), Qt::CaseInsensitive),
+            qPrintable(QStyleFactory::keys().join(u' ')));
         qInfo("platform %s", qPrintable(QGuiApplication::platformName()));
     }
 };
