@@ -2,6 +2,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+// windows.h names MessageBoxW this way; here the name is the class's.
+#undef MessageBox
 #endif
 
 #include <utility>
