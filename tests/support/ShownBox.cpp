@@ -94,11 +94,10 @@ public:
         return buttons;
     }
     QMessageBox::StandardButton defaultButton() const override {
-        const LRESULT found = SendMessageW(box_, DM_GETDEFID, 0, 0);
-        if (HIWORD(found) != DC_HASDEFID)
-            return QMessageBox::NoButton;
+        // The default button is the one drawn as such.
         for (const auto& [id, button] : kButtons) {
-            if (id == LOWORD(found))
+            const HWND control = GetDlgItem(box_, id);
+            if (control && (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
                 return button;
         }
         return QMessageBox::NoButton;

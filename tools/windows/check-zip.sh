@@ -16,7 +16,6 @@ export WINEPATH=""
 
 top=$(basename "$zip" .zip)
 sort >"$work/expected" <<EOF_LIST
-$top/
 $top/icudt72.dll
 $top/icuin72.dll
 $top/icuuc72.dll

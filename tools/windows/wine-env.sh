@@ -18,6 +18,7 @@ done
 export WINEPATH
 
 wine_stop() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+wine_run() { "$XJT_WINE" "$@"; }
 trap wine_stop EXIT
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
