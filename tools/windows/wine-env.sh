@@ -37,3 +37,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   timeout 60 wineserver -w
 fi
 wineserver -p
+# Wine's own services start with the first program and live on; started here, away from any
+# caller's output, they cannot hold open the pipe a test runner waits on.
+timeout 120 "$XJT_WINE" wineboot >/dev/null 2>&1 </dev/null
