@@ -1,9 +1,9 @@
 #include "LookupFixture.h"
+#include "ModalBoxes.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -52,31 +52,6 @@ TEST_F(BusyCursor, ShowsWhileTheLookupWaitsAndGoesWhicheverWayItEnds) {
     }
 }
 
-// Answers No to each message box once it shows, noting the cursor over it.
-class PromptWatcher : public QObject {
-public:
-    PromptWatcher() { qApp->installEventFilter(this); }
-    ~PromptWatcher() override { qApp->removeEventFilter(this); }
-
-    int prompts = 0;
-    std::optional<Qt::CursorShape> cursorOverPrompt;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (event->type() != QEvent::Show || !box || box == answered_)
-            return false;
-        answered_ = box;
-        ++prompts;
-        cursorOverPrompt = CursorShown();
-        QTimer::singleShot(0, box, [box] { box->done(QMessageBox::No); });
-        return false;
-    }
-
-private:
-    QPointer<QMessageBox> answered_;
-};
-
 TEST_F(BusyCursor, OffersShowTheNormalArrow) {
     struct Case {
         const char* name;
@@ -95,10 +70,15 @@ TEST_F(BusyCursor, OffersShowTheNormalArrow) {
         StartSite(c.script);
         OpenWindow();
         form->edticcid->setText(QStringLiteral("89860112345678901234"));
-        PromptWatcher watcher;
-        Click(c.iccid ? form->btniccid : form->btnimei);
-        EXPECT_EQ(watcher.prompts, 1) << c.name;
-        EXPECT_EQ(watcher.cursorOverPrompt, Qt::ArrowCursor) << c.name;
+        std::optional<Qt::CursorShape> cursorOverPrompt;
+        {
+            AnswerMessageBox answer([&](ShownBox& box) {
+                cursorOverPrompt = CursorShown();
+                box.click(QMessageBox::No);
+            });
+            Click(c.iccid ? form->btniccid : form->btnimei);
+        }
+        EXPECT_EQ(cursorOverPrompt, Qt::ArrowCursor) << c.name;
         EXPECT_EQ(CursorShown(), std::nullopt) << c.name;
     }
 }
