@@ -54,7 +54,10 @@ set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_MONOLITHIC_INSTALL ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/WindowsPackageEach.cmake)
 
-set(CPACK_NSIS_PACKAGE_NAME "青石寻机通 ${PROJECT_VERSION}")
+# A 64-bit Unicode installer: the Chinese names stay whole, and it installs a 64-bit program
+# with no 32-bit layer under it.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_PACKAGE_NAME "青石寻机通")
 set(CPACK_NSIS_DISPLAY_NAME "青石寻机通")
 set(CPACK_NSIS_INSTALLED_ICON_NAME xunjitong.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/icons/mainicon.ico)

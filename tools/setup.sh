@@ -29,11 +29,10 @@ packages=(
   python3 hyperfine time
 )
 
-# Cross-building for Windows and running the result under Wine. Debian's NSIS writes a 32-bit
-# installer, which only the 32-bit half of Wine starts.
+# Cross-building for Windows and running the result, installer included, under 64-bit Wine.
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  wine wine64 wine32:i386 nsis
+  wine wine64 nsis
   dpkg-dev build-essential cmake ninja-build pkg-config python3 perl ccache
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libboost-dev googletest
   xvfb xauth x11-utils fonts-wqy-microhei zip unzip
@@ -54,10 +53,6 @@ export DEBIAN_FRONTEND=noninteractive
 need_update=0
 
 if [ "${1:-}" = windows ]; then
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $sudo dpkg --add-architecture i386
-    need_update=1
-  fi
   # apt-get source (ICU and Qt are built from Debian's own sources) needs deb-src entries;
   # they are taken from the binary entries so that sources and packages match.
   if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then

@@ -37,10 +37,9 @@ cmake --build build-fuzz
 ctest --test-dir build-fuzz --output-on-failure
 
 # The Windows program: cross-built with the cached Qt (built first when missing), its tests run
-# under Wine, its portable zip unpacked and started. Asked for with XJT_WINDOWS=1 until the whole
-# stage has passed on a clean clone.
-if [[ ${XJT_WINDOWS:-} == 1 ]]; then
-    bash tools/windows.sh test
+# under Wine, its portable zip unpacked and started. XJT_SKIP_WINDOWS=1 leaves it out.
+if [[ ${XJT_SKIP_WINDOWS:-} == 1 ]]; then
+    echo "the Windows stage is left out (XJT_SKIP_WINDOWS=1): this run tested Linux only"
 else
-    echo "the Windows stage is left out (XJT_WINDOWS=1 runs it): this run tested Linux only"
+    bash tools/windows.sh test
 fi

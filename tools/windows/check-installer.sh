@@ -24,21 +24,25 @@ source "$root/tools/windows/wine-env.sh" "$work/wine"
 trap finish EXIT
 export WINEPATH=""
 
-# The installer is a 32-bit program: plain wine starts it.
-timeout 300 wine "$installer" /S
+timeout 300 "$XJT_WINE" "$installer" /S
 program="$WINEPREFIX/drive_c/Program Files/xunjitong/xunjitong.exe"
 [[ -f $program ]] || { echo "FAIL: the installer put no $program" >&2; exit 1; }
 echo "installed: $(ls "$(dirname "$program")" | tr '\n' ' ')"
+menu=$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/青石寻机通/*.lnk' -printf '%f ')
+echo "Start menu: $menu"
+[[ $menu == *青石寻机通.lnk* && $menu == *Uninstall.lnk* ]] ||
+    { echo "FAIL: no Start-menu entries for the program and its uninstaller" >&2; exit 1; }
 
 "$site" >/dev/null &
 pids+=($!)
 openbox >/dev/null 2>&1 &
 pids+=($!)
 wine_run "$program" &
-pids+=($!)
-window=$(xjt_wait_for_window "${pids[-1]}")
+app=$!
+pids+=($app)
+window=$(xjt_wait_for_window "$app")
 sleep 2 # the first paint
-read -r x y _ _ < <(xjt_window_geometry "$window")
+read -r x y w h < <(xjt_window_geometry "$window")
 
 # Press 苹果信息查询 (btnimei), wait for the lookup, then read the pane through the clipboard.
 xdotool mousemove $((x + 391 + 49)) $((y + 24 + 12)) click 1
@@ -52,8 +56,21 @@ for _ in $(seq 60); do
 done
 echo "the pane after the lookup:"
 echo "$pane"
-[[ $shot == --screenshot ]] && import -window root -crop "622x400+$x+$((y - 30))" "$root/docs/windows.png" &&
+if [[ $shot == --screenshot ]]; then
+    # The selection goes, the pane scrolls back to its top; the frame's title bar is kept.
+    xdotool key ctrl+Home
+    sleep 1
+    import -window root -crop "${w}x$((h + 30))+$x+$((y - 30))" "$root/docs/windows.png"
     echo "wrote docs/windows.png"
+fi
 [[ $pane == *激活时间:2016-03-12* && $pane == *查询结束* ]] ||
     { echo "FAIL: the lookup did not show the demo site's rows" >&2; exit 1; }
+# Closed as a user closes it; then the uninstaller, which runs a copy of itself and returns at
+# once: the copy gets a minute.
+wmctrl -i -c "$window"
+timeout 30 tail --pid="$app" -f /dev/null || { echo "FAIL: the program did not end on close" >&2; exit 1; }
+timeout 120 "$XJT_WINE" "$(dirname "$program")/Uninstall.exe" /S
+for _ in $(seq 60); do [[ -e $program ]] && sleep 1; done
+[[ ! -e $program ]] || { echo "FAIL: the uninstaller left $(ls "$(dirname "$program")")" >&2; exit 1; }
+echo "uninstalled: $(ls "$(dirname "$program")" 2>/dev/null | wc -l) files left in its folder"
 echo "installer check PASS: $(basename "$installer"), $(stat -c %s "$installer") bytes"
