@@ -24,7 +24,7 @@ QString IccidQueryUrl(const QString& iccidPage, const QString& iccid, const QStr
            QStringLiteral("&qm_token=") + QString::fromLatin1(FormEncode(token));
 }
 
-void QueryAndReport(const LookupContext& context) {
+void QueryAndReport(const LookupContext& context, QString (&parse)(QStringView)) {
     QueryClient client(ClientOptionsFor(context));
     const QString iccidPage = context.queryBaseUrl + QStringLiteral("iccid/");
 
@@ -34,24 +34,26 @@ void QueryAndReport(const LookupContext& context) {
         return;
     }
 
-    const std::optional<QString> page = AttemptRequest(
-        [&] { return client.Get(IccidQueryUrl(iccidPage, context.readField(), tokenStep.token)); });
-    QString result;
-    if (page)
-        result = ParseIccidResult(*page);
-    else
+    const std::optional<QString> result = AttemptRequest([&] {
+        return parse(client.Get(IccidQueryUrl(iccidPage, context.readField(), tokenStep.token)));
+    });
+    if (!result)
         context.pane.AddLine(kNetworkFailureLine.toString());
-    ReportResult(context.pane, result,
+    ReportResult(context.pane, result.value_or(QString()),
                  {u"由于现在移动,电信和联通的ICCID编码规则都比较混乱所以本查询结果仅供参考!"});
 }
 
 } // namespace
 
 void RunIccidLookup(const LookupContext& context) {
+    RunIccidLookup(context, ParseIccidResult);
+}
+
+void RunIccidLookup(const LookupContext& context, QString (&parse)(QStringView)) {
     RunLookupFrame(context, u"正在查询归属地", [&] {
         if (context.readField().startsWith(kChinaUnicomPrefix))
             context.offers.OfferPrompt(kIccidOfferQuestion, kIccidOfferKey);
-        QueryAndReport(context);
+        QueryAndReport(context, parse);
     });
 }
 

@@ -21,14 +21,4 @@ void RunLookupFrame(const LookupContext& context, QStringView openingLine,
     context.pane.AddLine(kLookupEndLine.toString());
 }
 
-std::optional<QString> AttemptRequest(const std::function<QString()>& request) {
-    try {
-        return request();
-    } catch (const LookupAbandoned&) {
-        throw;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 } // namespace xjt

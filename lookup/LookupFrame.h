@@ -1,10 +1,13 @@
 #pragma once
 
+#include "LookupAbandoned.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The one place where a lookup's failures are caught. A failure turns into a line or a missing
 // page; only LookupAbandoned passes, so that a closed window ends the lookup at once.
@@ -17,7 +20,17 @@ struct LookupContext;
 void RunLookupFrame(const LookupContext& context, QStringView openingLine,
                     const std::function<void()>& body);
 
-// The page `request` fetched, or nothing when it failed.
-std::optional<QString> AttemptRequest(const std::function<QString()>& request);
+// What `request` returned, or nothing when it failed; a request's step counts the reading of its
+// reply too, so a failure while parsing the page is reported as a failed request.
+template <typename Request>
+auto AttemptRequest(Request&& request) -> std::optional<decltype(request())> {
+    try {
+        return std::forward<Request>(request)();
+    } catch (const LookupAbandoned&) {
+        throw;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
 
 } // namespace xjt
