@@ -233,7 +233,7 @@ qsizetype Scan(const Stored& literal, const char16_t* text, qsizetype size, qsiz
             }
         }
         if (at + kStride <= last + 1) {
-            nulFree.Covers(QStringView(text, size), at + literal.anchor1);
+            nulFree.Covers(text, at + literal.anchor1);
         }
         // Whether every block skipped so far is known to hold no U+0000 from nulFree's end on.
         bool clean = nulFree.End() >= at + literal.anchor1;
@@ -309,8 +309,7 @@ XJT_ALWAYS_INLINE inline qsizetype FindNear(const Stored& literal, const char16_
 }
 
 // Whether text[0, end) holds no U+0000, reading only what `nulFree` does not cover yet.
-template <class V>
-bool NulFreeTo(const char16_t* text, qsizetype size, qsizetype end, NulFreePrefix& nulFree) {
+template <class V> bool NulFreeTo(const char16_t* text, qsizetype end, NulFreePrefix& nulFree) {
     qsizetype at = nulFree.End();
     if (end <= at) {
         return true;
@@ -330,7 +329,7 @@ bool NulFreeTo(const char16_t* text, qsizetype size, qsizetype end, NulFreePrefi
             return true;
         }
     }
-    return nulFree.Covers(QStringView(text, size), end);
+    return nulFree.Covers(text, end);
 }
 
 // Each literal after the first is looked for close to where the one before ends, then further
@@ -362,7 +361,7 @@ bool InOrder(const Stored* literals, int count, const char16_t* text, qsizetype 
         at = found + literal.size;
         ends[i] = at;
     }
-    return NulFreeTo<V>(text, size, at, nulFree);
+    return NulFreeTo<V>(text, at, nulFree);
 }
 
 } // namespace

@@ -152,11 +152,10 @@ qsizetype NulFreePrefix::End() const {
     return end_;
 }
 
-bool NulFreePrefix::Covers(QStringView page, qsizetype end) {
+bool NulFreePrefix::Covers(const char16_t* text, qsizetype end) {
     if (end <= end_) {
         return true;
     }
-    const char16_t* text = page.utf16();
 #ifdef XJT_HAS_SSE2
     constexpr qsizetype kLanes = 8;
     if (end >= kLanes && activePath.load(std::memory_order_relaxed) != SearchPath::Portable) {
@@ -245,9 +244,14 @@ int LiteralSearch::Add(QStringView text) {
         const char16_t* units = units_.data() + offset;
         const char16_t* cases = cases_.data() + offset;
         const qsizetype padded = (each.size + kBlock - 1) / kBlock * kBlock;
+        // An empty literal stores no unit, so there is nothing at its anchors to read.
+        const auto at = [&each](const char16_t* stored, qsizetype i, char16_t none) {
+            return each.size > 0 ? stored[i] : none;
+        };
         stored_.push_back({units, cases, skips_.data() + offset, each.size, padded, each.anchor1,
-                           each.anchor2, units[each.anchor1], units[each.anchor2],
-                           cases[each.anchor1], cases[each.anchor2]});
+                           each.anchor2, at(units, each.anchor1, kAnyUnit),
+                           at(units, each.anchor2, kAnyUnit), at(cases, each.anchor1, 0),
+                           at(cases, each.anchor2, 0)});
     }
     return static_cast<int>(literals_.size()) - 1;
 }

@@ -10,8 +10,9 @@ namespace xjt {
 // reads anyway, so that checking where a page ends rarely reads the text a second time.
 class NulFreePrefix {
 public:
-    // Whether page[0, end) holds no U+0000; what it reads is remembered.
-    bool Covers(QStringView page, qsizetype end);
+    // Whether text[0, end) holds no U+0000; what it reads is remembered. Plain pointers, so that
+    // the search loops built for wider instruction sets call no inline function of Qt's.
+    bool Covers(const char16_t* text, qsizetype end);
     // Records that page[0, end) holds no U+0000.
     void Extend(qsizetype end);
     qsizetype End() const;

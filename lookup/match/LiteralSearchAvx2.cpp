@@ -1,11 +1,26 @@
-// The literal search over 16 units at a time. Built for AVX2 on its own and run only where the
-// processor has it, so nothing here may be shared with code that runs everywhere.
+// The literal search over 16 units at a time, run only where the processor has AVX2.
+//
+// The file is built for the baseline processor and only what follows the target switch below is
+// built for AVX2. Every header is included before it, so each inline function of Qt's or the
+// standard library's that the loops call is built for the baseline: the linker keeps one copy of
+// such a function for every caller, and it must not be a copy that needs AVX2. The test command
+// checks that this file defines no shared function at all.
+
+#include "LiteralSearch.h"
+
+#include <bit>
+#include <cstdint>
+#include <emmintrin.h>
+#include <immintrin.h>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#elif defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
 
 #include "LiteralScan.h"
-
-#ifdef __AVX2__
-
-#include <immintrin.h>
 
 namespace xjt::scan {
 namespace {
@@ -45,4 +60,8 @@ bool InOrderAvx2(const Stored* literals, int count, const char16_t* text, qsizet
 
 } // namespace xjt::scan
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#elif defined(__GNUC__)
+#pragma GCC pop_options
 #endif
