@@ -15,6 +15,7 @@ export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
 cmake --preset default
 cmake --build build
+python3 tools/check/test-timeouts.py build
 ctest --test-dir build --output-on-failure
 
 # The lookup libraries and their tests again with AddressSanitizer and UndefinedBehaviorSanitizer:
@@ -23,6 +24,7 @@ ctest --test-dir build --output-on-failure
 cmake --preset asan
 cmake --build build-asan -j "$(nproc)" \
     --target xjt_text_tests xjt_net_tests xjt_match_tests xjt_lookup_tests
+python3 tools/check/test-timeouts.py build-asan '_NOT_BUILT$|^real_window_check$'
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)" \
@@ -34,6 +36,7 @@ bash tools/check/check-package.sh
 # A short run of each fuzz target, built with clang's libFuzzer.
 cmake --preset fuzz
 cmake --build build-fuzz
+python3 tools/check/test-timeouts.py build-fuzz
 ctest --test-dir build-fuzz --output-on-failure
 
 # The Windows program: cross-built with the cached Qt (built first when missing), its tests run

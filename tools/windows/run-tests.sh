@@ -8,6 +8,7 @@ build=$(realpath "$1")
 source "$root/tools/lib/x11.sh"
 xjt_in_xvfb "$0" "$build"
 
+python3 "$root/tools/check/test-timeouts.py" "$build"
 source "$root/tools/windows/wine-env.sh" "$build/wine"
 # Each program's tests run in one Wine process; two at a time.
 ctest --test-dir "$build" --output-on-failure -j2
