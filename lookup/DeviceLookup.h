@@ -1,10 +1,13 @@
 #pragma once
 
+#include "LookupSummary.h"
+
 namespace xjt {
 
 struct LookupContext;
 
-// The device lookup behind 苹果信息查询: token page, form post, result rows into the pane.
-void RunDeviceLookup(const LookupContext& context);
+// The device lookup behind 苹果信息查询: token page, form post, result rows into the pane. The
+// window reads the pane; the summary tells a program without one how the lookup ended.
+LookupSummary RunDeviceLookup(const LookupContext& context);
 
 } // namespace xjt

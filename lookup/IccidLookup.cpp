@@ -24,14 +24,14 @@ QString IccidQueryUrl(const QString& iccidPage, const QString& iccid, const QStr
            QStringLiteral("&qm_token=") + QString::fromLatin1(FormEncode(token));
 }
 
-void QueryAndReport(const LookupContext& context) {
+LookupSummary QueryAndReport(const LookupContext& context) {
     QueryClient client(ClientOptionsFor(context));
     const QString iccidPage = context.queryBaseUrl + QStringLiteral("iccid/");
 
     const TokenStep tokenStep = TakeToken(client, iccidPage);
     if (tokenStep.outcome != TokenStep::Outcome::Token) {
         ReportTokenFailure(context.pane, tokenStep.outcome);
-        return;
+        return TokenFailureSummary(tokenStep.outcome);
     }
 
     const std::optional<QString> page = AttemptRequest(
@@ -43,15 +43,16 @@ void QueryAndReport(const LookupContext& context) {
         context.pane.AddLine(kNetworkFailureLine.toString());
     ReportResult(context.pane, result,
                  {u"由于现在移动,电信和联通的ICCID编码规则都比较混乱所以本查询结果仅供参考!"});
+    return ResultSummary(page.has_value(), result);
 }
 
 } // namespace
 
-void RunIccidLookup(const LookupContext& context) {
-    RunLookupFrame(context, u"正在查询归属地", [&] {
+LookupSummary RunIccidLookup(const LookupContext& context) {
+    return RunLookupFrame(context, u"正在查询归属地", [&] {
         if (context.readField().startsWith(kChinaUnicomPrefix))
             context.offers.OfferPrompt(kIccidOfferQuestion, kIccidOfferKey);
-        QueryAndReport(context);
+        return QueryAndReport(context);
     });
 }
 

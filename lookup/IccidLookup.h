@@ -1,10 +1,13 @@
 #pragma once
 
+#include "LookupSummary.h"
+
 namespace xjt {
 
 struct LookupContext;
 
 // The ICCID lookup behind ICCID归属查询: the China Unicom offer, token page, query, result rows.
-void RunIccidLookup(const LookupContext& context);
+// The window reads the pane; the summary tells a program without one how the lookup ended.
+LookupSummary RunIccidLookup(const LookupContext& context);
 
 } // namespace xjt

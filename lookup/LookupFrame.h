@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LookupSummary.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -13,9 +15,10 @@ namespace xjt {
 struct LookupContext;
 
 // Clears the pane, writes `openingLine`, runs `body` and ends with 查询结束, also when `body`
-// fails. An abandoned lookup writes nothing more.
-void RunLookupFrame(const LookupContext& context, QStringView openingLine,
-                    const std::function<void()>& body);
+// fails. An abandoned lookup writes nothing more. Returns what `body` told of its end; a failure
+// it let out counts as a network failure.
+LookupSummary RunLookupFrame(const LookupContext& context, QStringView openingLine,
+                             const std::function<LookupSummary()>& body);
 
 // The page `request` fetched, or nothing when it failed.
 std::optional<QString> AttemptRequest(const std::function<QString()>& request);
