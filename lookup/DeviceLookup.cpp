@@ -18,7 +18,7 @@ namespace xjt {
 namespace {
 
 // The form fields and the client live exactly as long as this call.
-LookupSummary QueryAndReport(const LookupContext& context) {
+LookupSummary QueryAndReport(const LookupContext& context, DeviceResult (&parse)(QStringView)) {
     QStringList fields;
     QueryClient client(ClientOptionsFor(context));
 
@@ -30,26 +30,28 @@ LookupSummary QueryAndReport(const LookupContext& context) {
     fields << QStringLiteral("qm_token=") + tokenStep.token
            << QStringLiteral("postsn=") + context.readField();
 
-    const std::optional<QString> page = AttemptRequest(
-        [&] { return client.Post(context.queryBaseUrl + QStringLiteral("result/"), fields); });
-    DeviceResult result;
-    if (page) {
-        result = ParseDeviceResult(*page);
-        if (result.replacedProduct)
-            context.offers.OfferPrompt(kRepairOfferQuestion, kRepairOfferKey);
-    } else {
+    const std::optional<DeviceResult> parsed = AttemptRequest([&] {
+        return parse(client.Post(context.queryBaseUrl + QStringLiteral("result/"), fields));
+    });
+    if (parsed && parsed->replacedProduct)
+        context.offers.OfferPrompt(kRepairOfferQuestion, kRepairOfferKey);
+    if (!parsed)
         context.pane.AddLine(kNetworkFailureLine.toString());
-    }
-    ReportResult(context.pane, result.text,
+    ReportResult(context.pane, parsed ? parsed->text : QString(),
                  {u"系统友情提示：查询结果仅供参考，一切以苹果官网数据为准!",
                   u"如需帮助可以加入QQ群:507318264，与丢友讨论手机找回话题。"});
-    return ResultSummary(page.has_value(), result.text, result.notice);
+    return parsed ? ResultSummary(true, parsed->text, parsed->notice) : ResultSummary(false, {});
 }
 
 } // namespace
 
 LookupSummary RunDeviceLookup(const LookupContext& context) {
-    return RunLookupFrame(context, u"正在查询苹果信息", [&] { return QueryAndReport(context); });
+    return RunDeviceLookup(context, ParseDeviceResult);
+}
+
+LookupSummary RunDeviceLookup(const LookupContext& context, DeviceResult (&parse)(QStringView)) {
+    return RunLookupFrame(context, u"正在查询苹果信息",
+                          [&] { return QueryAndReport(context, parse); });
 }
 
 } // namespace xjt

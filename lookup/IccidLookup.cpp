@@ -24,7 +24,7 @@ QString IccidQueryUrl(const QString& iccidPage, const QString& iccid, const QStr
            QStringLiteral("&qm_token=") + QString::fromLatin1(FormEncode(token));
 }
 
-LookupSummary QueryAndReport(const LookupContext& context) {
+LookupSummary QueryAndReport(const LookupContext& context, QString (&parse)(QStringView)) {
     QueryClient client(ClientOptionsFor(context));
     const QString iccidPage = context.queryBaseUrl + QStringLiteral("iccid/");
 
@@ -34,25 +34,27 @@ LookupSummary QueryAndReport(const LookupContext& context) {
         return TokenFailureSummary(tokenStep.outcome);
     }
 
-    const std::optional<QString> page = AttemptRequest(
-        [&] { return client.Get(IccidQueryUrl(iccidPage, context.readField(), tokenStep.token)); });
-    QString result;
-    if (page)
-        result = ParseIccidResult(*page);
-    else
+    const std::optional<QString> result = AttemptRequest([&] {
+        return parse(client.Get(IccidQueryUrl(iccidPage, context.readField(), tokenStep.token)));
+    });
+    if (!result)
         context.pane.AddLine(kNetworkFailureLine.toString());
-    ReportResult(context.pane, result,
+    ReportResult(context.pane, result.value_or(QString()),
                  {u"由于现在移动,电信和联通的ICCID编码规则都比较混乱所以本查询结果仅供参考!"});
-    return ResultSummary(page.has_value(), result);
+    return ResultSummary(result.has_value(), result.value_or(QString()));
 }
 
 } // namespace
 
 LookupSummary RunIccidLookup(const LookupContext& context) {
+    return RunIccidLookup(context, ParseIccidResult);
+}
+
+LookupSummary RunIccidLookup(const LookupContext& context, QString (&parse)(QStringView)) {
     return RunLookupFrame(context, u"正在查询归属地", [&] {
         if (context.readField().startsWith(kChinaUnicomPrefix))
             context.offers.OfferPrompt(kIccidOfferQuestion, kIccidOfferKey);
-        return QueryAndReport(context);
+        return QueryAndReport(context, parse);
     });
 }
 

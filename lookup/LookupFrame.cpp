@@ -23,14 +23,4 @@ LookupSummary RunLookupFrame(const LookupContext& context, QStringView openingLi
     return summary;
 }
 
-std::optional<QString> AttemptRequest(const std::function<QString()>& request) {
-    try {
-        return request();
-    } catch (const LookupAbandoned&) {
-        throw;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 } // namespace xjt

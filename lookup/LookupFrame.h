@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LookupAbandoned.h"
 #include "LookupSummary.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The one place where a lookup's failures are caught. A failure turns into a line or a missing
 // page; only LookupAbandoned passes, so that a closed window ends the lookup at once.
@@ -20,7 +22,17 @@ struct LookupContext;
 LookupSummary RunLookupFrame(const LookupContext& context, QStringView openingLine,
                              const std::function<LookupSummary()>& body);
 
-// The page `request` fetched, or nothing when it failed.
-std::optional<QString> AttemptRequest(const std::function<QString()>& request);
+// What `request` returned, or nothing when it failed; a request's step counts the reading of its
+// reply too, so a failure while parsing the page is reported as a failed request.
+template <typename Request>
+auto AttemptRequest(Request&& request) -> std::optional<decltype(request())> {
+    try {
+        return std::forward<Request>(request)();
+    } catch (const LookupAbandoned&) {
+        throw;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
 
 } // namespace xjt
