@@ -1,7 +1,9 @@
 // Batch benchmark: the time per lookup of a batch run (xunjitong-batch's own run function, with
 // no pause, the table in a CSV file) against the same device lookup made alone, as the window
-// makes it, in the same process against the demo site on a loopback port. Every identifier gets
-// the rows page of the demo's sample IMEI, so both make the same requests and read the same page.
+// makes it, as many times, in the same process against the demo site on a loopback port. Every
+// identifier gets the rows page of the demo's sample IMEI, so both make the same requests and
+// read the same page. Each run times both over the whole list, in turns; the medians of the runs
+// are compared.
 //
 //   xjt_batch_bench [identifiers] [runs]     200 identifiers, 5 runs by default
 
@@ -99,17 +101,24 @@ int Run(int identifiers, int runs) {
         AloneMicros(base);
     std::vector<double> alone;
     std::vector<double> batched;
+    std::vector<double> singles;
     for (int run = 0; run < runs; ++run) {
-        for (int i = 0; i < identifiers; ++i)
-            alone.push_back(AloneMicros(base));
+        double sum = 0;
+        for (int i = 0; i < identifiers; ++i) {
+            singles.push_back(AloneMicros(base));
+            sum += singles.back();
+        }
+        alone.push_back(sum / identifiers);
         batched.push_back(BatchMicrosPerLookup(
             base, list.fileName(), dir.filePath(QStringLiteral("table.csv")), identifiers));
     }
     const double aloneMedian = Median(alone);
     const double batchMedian = Median(batched);
-    std::printf("%d identifiers, %d runs, microseconds per device lookup\n", identifiers, runs);
-    std::printf("alone (median of %zu)          %10.0f\n", alone.size(), aloneMedian);
-    std::printf("in a batch (median of %d runs)  %10.0f\n", runs, batchMedian);
+    std::printf("%d identifiers, %d runs, mean microseconds per device lookup over a run\n",
+                identifiers, runs);
+    std::printf("alone, median run              %10.0f  (single lookups' median %.0f)\n",
+                aloneMedian, Median(singles));
+    std::printf("in a batch, median run         %10.0f\n", batchMedian);
     std::printf("ratio                          %9.2fx\n", batchMedian / aloneMedian);
     return 0;
 }
