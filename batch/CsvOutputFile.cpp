@@ -74,19 +74,22 @@ QString CsvOutputFile::Write(const BatchRecord& record) {
 
 // The records already written get an empty field for each new column.
 QString CsvOutputFile::Widen(qsizetype oldLabelCount, const QByteArray& line) {
-    QFile old(path_);
-    if (!old.open(QIODevice::ReadOnly))
-        return CannotWrite(path_, old.errorString());
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         return CannotWrite(path_, file.errorString());
     const QByteArray padding(columns_.Labels().size() - oldLabelCount, ',');
     file.write(kUtf8Bom);
     file.write(CsvHeader(columns_.Labels()));
-    CsvRecordReader reader(old);
-    reader.Next(); // the old header
-    while (const std::optional<QByteArray> record = reader.Next())
-        file.write(*record + padding + "\r\n");
+    {
+        // Closed before the rename: Windows renames over no open file.
+        QFile old(path_);
+        if (!old.open(QIODevice::ReadOnly))
+            return CannotWrite(path_, old.errorString());
+        CsvRecordReader reader(old);
+        reader.Next(); // the old header
+        while (const std::optional<QByteArray> record = reader.Next())
+            file.write(*record + padding + "\r\n");
+    }
     file.write(line);
     if (!file.commit())
         return CannotWrite(path_, file.errorString());

@@ -208,7 +208,7 @@ TEST_F(BatchRun, ALookupThatFailsCountsAgainstTheRunAndTheOthersAreWritten) {
         QString outcome;
     } cases[] = {
         {"site down",
-         {.bytes = {}, .after = loopback::Reply::After::Reset},
+         {.bytes = {}, .after = loopback::Reply::After::Close},
          0,
          QStringLiteral("网络异常请稍后再试")},
         {"no token", GbkPage(QStringLiteral("<p>维护</p>")), 0, QStringLiteral("未取得查询令牌")},

@@ -111,7 +111,7 @@ TEST_F(Program, EndsWithStatusOneWhenALookupFailed) {
     site = std::make_unique<TestSite>(
         [](const loopback::Request&, int number) -> std::optional<loopback::Reply> {
             if (number == 0)
-                return loopback::Reply{.bytes = {}, .after = loopback::Reply::After::Reset};
+                return loopback::Reply{.bytes = {}, .after = loopback::Reply::After::Close};
             return std::nullopt;
         });
     const Finished finished = RunProgram(

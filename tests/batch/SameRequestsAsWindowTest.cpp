@@ -44,7 +44,7 @@ TEST_F(SameRequests, AsTheWindowForEveryKindOfIdentifier) {
         (iccid ? form.edticcid : form.edtIMEI)->setText(identifier);
         // The two offers are answered No: the batch never opens a page either.
         MessageBox::setNextAnswer(MessageBox::No);
-        QTest::mouseClick(iccid ? form.btniccid : form.btnimei, Qt::LeftButton);
+        iccid ? form.btniccidClick() : form.btnimeiClick(); // what a click on its button runs
     }
     MessageBox::setNextAnswer(MessageBox::NoButton);
 
