@@ -102,15 +102,19 @@ int Run(int identifiers, int runs) {
     std::vector<double> alone;
     std::vector<double> batched;
     std::vector<double> singles;
+    const QString table = dir.filePath(QStringLiteral("table.csv"));
     for (int run = 0; run < runs; ++run) {
+        // The two take turns at going first, so neither always finds the site warmed up.
+        if (run % 2 == 1)
+            batched.push_back(BatchMicrosPerLookup(base, list.fileName(), table, identifiers));
         double sum = 0;
         for (int i = 0; i < identifiers; ++i) {
             singles.push_back(AloneMicros(base));
             sum += singles.back();
         }
         alone.push_back(sum / identifiers);
-        batched.push_back(BatchMicrosPerLookup(
-            base, list.fileName(), dir.filePath(QStringLiteral("table.csv")), identifiers));
+        if (run % 2 == 0)
+            batched.push_back(BatchMicrosPerLookup(base, list.fileName(), table, identifiers));
     }
     const double aloneMedian = Median(alone);
     const double batchMedian = Median(batched);
