@@ -1,11 +1,13 @@
-# What `cmake --install` puts on a desktop system: the program and the demo site, the menu entry,
+# What `cmake --install` puts on a desktop system: the program, the batch program and the demo
+# site, the menu entry,
 # the icons, the AppStream data, the man page and the licence. Every desktop file is named by the
 # application id, which the program also gives the window system.
 include(GNUInstallDirs)
 
 # The programs go in stripped even without `cmake --install --strip`, as a desktop system wants.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
-install(TARGETS xunjitong xunjitong-demo-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS xunjitong xunjitong-batch xunjitong-demo-site
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(share ${PROJECT_SOURCE_DIR}/share)
 configure_file(${share}/xunjitong.desktop.in ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.desktop
@@ -58,7 +60,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/xunjitong.svg
 
 # The man pages name the site addresses this build asks, and the demo site's port.
 set(man_pages)
-foreach(page xunjitong xunjitong-demo-site)
+foreach(page xunjitong xunjitong-batch xunjitong-demo-site)
     configure_file(${share}/${page}.1.in ${PROJECT_BINARY_DIR}/${page}.1 @ONLY)
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${page}.1.gz
         COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/${page}.1 > ${PROJECT_BINARY_DIR}/${page}.1.gz

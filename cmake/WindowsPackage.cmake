@@ -1,13 +1,14 @@
 # What a Windows user downloads: an installer (CPack NSIS) and a portable zip, both holding
-# xunjitong.exe with the Qt, ICU and MinGW runtime DLLs it loads, the platform plugin, Qt's
-# Chinese texts and a qt.conf that points Qt at them. The zip also holds the demo lookup site.
+# xunjitong.exe and the console program xunjitong-batch.exe with the Qt, ICU and MinGW runtime
+# DLLs they load, the platform plugin, Qt's Chinese texts and a qt.conf that points Qt at them.
+# The zip also holds the demo lookup site.
 
 set(XJT_MINGW_RUNTIME libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
 set(XJT_ICU_DLLS icuuc icuin icudt)
 
 # The programs go in stripped, whichever part of the install asks for them.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" ALL_COMPONENTS)
-install(TARGETS xunjitong RUNTIME DESTINATION .)
+install(TARGETS xunjitong xunjitong-batch RUNTIME DESTINATION .)
 # Only the zip asks for this one (cmake/WindowsPackageEach.cmake).
 install(TARGETS xunjitong-demo-site RUNTIME DESTINATION . COMPONENT demo EXCLUDE_FROM_ALL)
 
@@ -65,6 +66,7 @@ set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/icons/mainicon.ico)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+# The Start menu has the window alone: the batch program is run from a console.
 set(CPACK_PACKAGE_EXECUTABLES xunjitong "青石寻机通")
 set(CPACK_NSIS_MODIFY_PATH OFF)
 

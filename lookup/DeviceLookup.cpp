@@ -18,14 +18,14 @@ namespace xjt {
 namespace {
 
 // The form fields and the client live exactly as long as this call.
-void QueryAndReport(const LookupContext& context, DeviceResult (&parse)(QStringView)) {
+LookupSummary QueryAndReport(const LookupContext& context, DeviceResult (&parse)(QStringView)) {
     QStringList fields;
     QueryClient client(ClientOptionsFor(context));
 
     const TokenStep tokenStep = TakeToken(client, context.queryBaseUrl);
     if (tokenStep.outcome != TokenStep::Outcome::Token) {
         ReportTokenFailure(context.pane, tokenStep.outcome);
-        return;
+        return TokenFailureSummary(tokenStep.outcome);
     }
     fields << QStringLiteral("qm_token=") + tokenStep.token
            << QStringLiteral("postsn=") + context.readField();
@@ -40,16 +40,18 @@ void QueryAndReport(const LookupContext& context, DeviceResult (&parse)(QStringV
     ReportResult(context.pane, parsed ? parsed->text : QString(),
                  {u"系统友情提示：查询结果仅供参考，一切以苹果官网数据为准!",
                   u"如需帮助可以加入QQ群:507318264，与丢友讨论手机找回话题。"});
+    return parsed ? ResultSummary(true, parsed->text, parsed->notice) : ResultSummary(false, {});
 }
 
 } // namespace
 
-void RunDeviceLookup(const LookupContext& context) {
-    RunDeviceLookup(context, ParseDeviceResult);
+LookupSummary RunDeviceLookup(const LookupContext& context) {
+    return RunDeviceLookup(context, ParseDeviceResult);
 }
 
-void RunDeviceLookup(const LookupContext& context, DeviceResult (&parse)(QStringView)) {
-    RunLookupFrame(context, u"正在查询苹果信息", [&] { QueryAndReport(context, parse); });
+LookupSummary RunDeviceLookup(const LookupContext& context, DeviceResult (&parse)(QStringView)) {
+    return RunLookupFrame(context, u"正在查询苹果信息",
+                          [&] { return QueryAndReport(context, parse); });
 }
 
 } // namespace xjt

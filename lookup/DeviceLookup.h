@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceParser.h"
+#include "LookupSummary.h"
 
 #include <QStringView>
 
@@ -8,9 +9,10 @@ namespace xjt {
 
 struct LookupContext;
 
-// The device lookup behind 苹果信息查询: token page, form post, result rows into the pane.
-void RunDeviceLookup(const LookupContext& context);
+// The device lookup behind 苹果信息查询: token page, form post, result rows into the pane. The
+// window reads the pane; the summary tells a program without one how the lookup ended.
+LookupSummary RunDeviceLookup(const LookupContext& context);
 // The same with `parse` reading the result page in place of ParseDeviceResult.
-void RunDeviceLookup(const LookupContext& context, DeviceResult (&parse)(QStringView));
+LookupSummary RunDeviceLookup(const LookupContext& context, DeviceResult (&parse)(QStringView));
 
 } // namespace xjt

@@ -24,14 +24,14 @@ QString IccidQueryUrl(const QString& iccidPage, const QString& iccid, const QStr
            QStringLiteral("&qm_token=") + QString::fromLatin1(FormEncode(token));
 }
 
-void QueryAndReport(const LookupContext& context, QString (&parse)(QStringView)) {
+LookupSummary QueryAndReport(const LookupContext& context, QString (&parse)(QStringView)) {
     QueryClient client(ClientOptionsFor(context));
     const QString iccidPage = context.queryBaseUrl + QStringLiteral("iccid/");
 
     const TokenStep tokenStep = TakeToken(client, iccidPage);
     if (tokenStep.outcome != TokenStep::Outcome::Token) {
         ReportTokenFailure(context.pane, tokenStep.outcome);
-        return;
+        return TokenFailureSummary(tokenStep.outcome);
     }
 
     const std::optional<QString> result = AttemptRequest([&] {
@@ -41,19 +41,20 @@ void QueryAndReport(const LookupContext& context, QString (&parse)(QStringView))
         context.pane.AddLine(kNetworkFailureLine.toString());
     ReportResult(context.pane, result.value_or(QString()),
                  {u"由于现在移动,电信和联通的ICCID编码规则都比较混乱所以本查询结果仅供参考!"});
+    return ResultSummary(result.has_value(), result.value_or(QString()));
 }
 
 } // namespace
 
-void RunIccidLookup(const LookupContext& context) {
-    RunIccidLookup(context, ParseIccidResult);
+LookupSummary RunIccidLookup(const LookupContext& context) {
+    return RunIccidLookup(context, ParseIccidResult);
 }
 
-void RunIccidLookup(const LookupContext& context, QString (&parse)(QStringView)) {
-    RunLookupFrame(context, u"正在查询归属地", [&] {
+LookupSummary RunIccidLookup(const LookupContext& context, QString (&parse)(QStringView)) {
+    return RunLookupFrame(context, u"正在查询归属地", [&] {
         if (context.readField().startsWith(kChinaUnicomPrefix))
             context.offers.OfferPrompt(kIccidOfferQuestion, kIccidOfferKey);
-        QueryAndReport(context, parse);
+        return QueryAndReport(context, parse);
     });
 }
 

@@ -7,18 +7,20 @@
 
 namespace xjt {
 
-void RunLookupFrame(const LookupContext& context, QStringView openingLine,
-                    const std::function<void()>& body) {
+LookupSummary RunLookupFrame(const LookupContext& context, QStringView openingLine,
+                             const std::function<LookupSummary()>& body) {
     context.pane.Clear();
     context.pane.AddLine(openingLine.toString());
+    LookupSummary summary{LookupOutcome::NetworkFailure, {}};
     try {
-        body();
+        summary = body();
     } catch (const LookupAbandoned&) {
-        return; // the user has gone: nothing more is written
+        return {LookupOutcome::Abandoned, {}}; // the user has gone: nothing more is written
     } catch (...) {
         // A click handler must never let a failure reach the window.
     }
     context.pane.AddLine(kLookupEndLine.toString());
+    return summary;
 }
 
 } // namespace xjt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LookupAbandoned.h"
+#include "LookupSummary.h"
 
 #include <QString>
 #include <QStringView>
@@ -16,9 +17,10 @@ namespace xjt {
 struct LookupContext;
 
 // Clears the pane, writes `openingLine`, runs `body` and ends with 查询结束, also when `body`
-// fails. An abandoned lookup writes nothing more.
-void RunLookupFrame(const LookupContext& context, QStringView openingLine,
-                    const std::function<void()>& body);
+// fails. An abandoned lookup writes nothing more. Returns what `body` told of its end; a failure
+// it let out counts as a network failure.
+LookupSummary RunLookupFrame(const LookupContext& context, QStringView openingLine,
+                             const std::function<LookupSummary()>& body);
 
 // What `request` returned, or nothing when it failed; a request's step counts the reading of its
 // reply too, so a failure while parsing the page is reported as a failed request.

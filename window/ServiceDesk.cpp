@@ -2,14 +2,11 @@
 
 #include "MessageBox.h"
 #include "OverrideCursor.h"
+#include "ServicePages.h"
 
 #include <QDesktopServices>
 
 namespace xjt {
-
-QUrl ServicePageUrl(const QString& serviceBaseUrl, const QString& key) {
-    return QUrl(serviceBaseUrl + QStringLiteral("url.asp?buy=") + key, QUrl::StrictMode);
-}
 
 ServiceDesk::ServiceDesk(QString serviceBaseUrl)
     : base_(std::move(serviceBaseUrl)) {}

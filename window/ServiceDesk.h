@@ -3,11 +3,8 @@
 #include "OfferPrompter.h"
 
 #include <QString>
-#include <QUrl>
 
 namespace xjt {
-
-QUrl ServicePageUrl(const QString& serviceBaseUrl, const QString& key);
 
 // Opens the service site's pages in the desktop's browser, or gives their address in a box when
 // no browser opens, and puts the paid follow-ups to the user in an information box with Yes and

@@ -146,7 +146,7 @@ void TForm1::BindEvents() {
 // The cursor shows the user that the tool is busy; the window keeps painting and hears a request
 // to close it, and what the user types or clicks meanwhile is handled once the lookup has ended,
 // except what would start another lookup: an impatient user asks once.
-void TForm1::RunLookup(void (&run)(const LookupContext&), const QLineEdit* field) {
+void TForm1::RunLookup(LookupSummary (&run)(const LookupContext&), const QLineEdit* field) {
     closedDuringLookup_ = false;
     {
         const OverrideCursor busy(Qt::WaitCursor);

@@ -2,6 +2,7 @@
 
 #include "HeldInput.h"
 #include "IntroText.h"
+#include "LookupSummary.h"
 #include "ServiceDesk.h"
 
 #include <QString>
@@ -55,7 +56,7 @@ private:
     void SetTabOrder();
     void BindEvents();
     void NameForScreenReaders();
-    void RunLookup(void (&run)(const LookupContext&), const QLineEdit* field);
+    void RunLookup(LookupSummary (&run)(const LookupContext&), const QLineEdit* field);
     void WhileLookupWaits();
     LookupContext ContextReading(const QLineEdit* field);
 

@@ -78,7 +78,7 @@ DeviceResult ParseDeviceResult(QStringView page) {
     for (std::size_t i = 0; i < kNotices.size(); ++i) {
         if (Contains(page, kNotices[i].marker))
             return {kNotices[i].text.toString() + QStringLiteral("\r\n"),
-                    i == kReplacedProductNotice};
+                    i == kReplacedProductNotice, true};
     }
 
     QString rows = ScanRows(page);

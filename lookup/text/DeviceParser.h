@@ -9,6 +9,7 @@ struct DeviceResult {
     QString text; // one of the site's four notices in the tool's words, "label:value\r\n" rows, or
                   // "Err"
     bool replacedProduct = false; // the replaced-product notice, on which the repair offer follows
+    bool notice = false;          // one of the four notices, not rows
 };
 
 DeviceResult ParseDeviceResult(QStringView page);

@@ -17,11 +17,13 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 expected=(
     usr/bin/xunjitong
+    usr/bin/xunjitong-batch
     usr/bin/xunjitong-demo-site
     usr/share/applications/$id.desktop
     usr/share/metainfo/$id.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/$id.svg
     usr/share/man/man1/xunjitong.1.gz
+    usr/share/man/man1/xunjitong-batch.1.gz
     usr/share/man/man1/xunjitong-demo-site.1.gz
     usr/share/doc/xunjitong/copyright
 )

@@ -17,6 +17,7 @@ LAYERS = {
     "lookup": ["lookup/text", "lookup/match", "lookup/net"],
     "window": ["lookup", "lookup/text", "lookup/match", "lookup/net"],
     "app": ["window", "lookup", "lookup/text", "lookup/match", "lookup/net"],
+    "batch": ["lookup", "lookup/text", "lookup/match", "lookup/net"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

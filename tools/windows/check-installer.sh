@@ -32,6 +32,10 @@ menu=$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/青石寻机通/*
 echo "Start menu: $menu"
 [[ $menu == *青石寻机通.lnk* && $menu == *Uninstall.lnk* ]] ||
     { echo "FAIL: no Start-menu entries for the program and its uninstaller" >&2; exit 1; }
+# The console program sits beside the window's, started from a console: no entry of its own.
+[[ -f "$(dirname "$program")/xunjitong-batch.exe" ]] ||
+    { echo "FAIL: the installer put no xunjitong-batch.exe beside the program" >&2; exit 1; }
+[[ $menu != *batch* ]] || { echo "FAIL: a Start-menu entry for the batch program" >&2; exit 1; }
 
 "$site" >/dev/null &
 pids+=($!)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the portable zip: it holds exactly the program, the DLLs and plugin it loads, Qt's
-# Chinese texts, qt.conf and the demo site, and its program, unpacked alone (no Qt, ICU or MinGW
-# folder on Wine's DLL path), starts under Wine and shows its window.
+# Checks the portable zip: it holds exactly the program, the batch program, the DLLs and plugin
+# they load, Qt's Chinese texts, qt.conf and the demo site; unpacked alone (no Qt, ICU or MinGW
+# folder on Wine's DLL path), its batch program starts and its program shows its window under
+# Wine.
 #   tools/windows/check-zip.sh ZIP
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -31,6 +32,7 @@ $top/Qt6Network.dll
 $top/Qt6Widgets.dll
 $top/translations/
 $top/translations/qtbase_zh_CN.qm
+$top/xunjitong-batch.exe
 $top/xunjitong-demo-site.exe
 $top/xunjitong.exe
 EOF_LIST
@@ -41,6 +43,10 @@ if ! diff -u "$work/expected" "$work/actual"; then
 fi
 
 unzip -q "$zip" -d "$work/unpacked"
+batch=$(timeout 120 "$XJT_WINE" "$work/unpacked/$top/xunjitong-batch.exe" --version 2>/dev/null | tr -d '\r')
+[[ $batch == "xunjitong-batch "* ]] ||
+    { echo "FAIL: the zip's batch program did not start (\"$batch\")" >&2; exit 1; }
+echo "the zip's batch program starts: $batch"
 wine_run "$work/unpacked/$top/xunjitong.exe" &
 program=$!
 window=$(xjt_wait_for_window "$program") || { echo "FAIL: no window from the unpacked zip" >&2; exit 1; }

@@ -1,0 +1,80 @@
+#include "ConsoleOutput.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <QStringDecoder>
+#else
+#include <unistd.h>
+#endif
+
+namespace xjt::batch {
+
+namespace {
+
+#ifdef _WIN32
+bool IsConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+void WriteConsoleText(HANDLE handle, const QString& text) {
+    const auto* units = reinterpret_cast<const wchar_t*>(text.utf16());
+    qsizetype left = text.size();
+    while (left > 0) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<qsizetype>(left, 8192));
+        if (!WriteConsoleW(handle, units, chunk, &written, nullptr) || written == 0)
+            return;
+        units += written;
+        left -= written;
+    }
+}
+#endif
+
+void WriteBytes(std::FILE* stream, const QByteArray& bytes) {
+#ifdef _WIN32
+    // CR LF stays CR LF: the C library would make it CR CR LF.
+    _setmode(_fileno(stream), _O_BINARY);
+#endif
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+void WriteToStderr(const QString& text) {
+#ifdef _WIN32
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    if (IsConsole(handle))
+        return WriteConsoleText(handle, text);
+#endif
+    WriteBytes(stderr, text.toUtf8());
+}
+
+void WriteToStdout(const QByteArray& utf8) {
+#ifdef _WIN32
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (IsConsole(handle)) {
+        // The table comes in pieces that may split a character; the decoder drops the BOM.
+        static QStringDecoder decoder(QStringDecoder::Utf8);
+        return WriteConsoleText(handle, decoder.decode(utf8));
+    }
+#endif
+    WriteBytes(stdout, utf8);
+}
+
+bool StderrIsTerminal() {
+#ifdef _WIN32
+    return IsConsole(GetStdHandle(STD_ERROR_HANDLE));
+#else
+    return isatty(STDERR_FILENO) == 1;
+#endif
+}
+
+} // namespace xjt::batch

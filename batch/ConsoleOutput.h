@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace xjt::batch {
+
+// Standard error and standard output as the user reads them. On a Windows console text goes
+// through WriteConsoleW, so Chinese reads right whatever the console's code page; to a file or
+// a pipe, and everywhere else, it goes as UTF-8.
+
+// Writes `text` to standard error, as it is (no line break added).
+void WriteToStderr(const QString& text);
+// Writes UTF-8 bytes to standard output (a byte-order mark is dropped on a console).
+void WriteToStdout(const QByteArray& utf8);
+// True when standard error is a terminal or console, where progress can redraw one line.
+bool StderrIsTerminal();
+
+} // namespace xjt::batch

@@ -1,0 +1,97 @@
+#include "BatchFixture.h"
+
+#include "DemoPages.h"
+#include "DemoSite.h"
+
+#include <QFile>
+
+namespace xjt::batch::test {
+
+loopback::Reply GbkPage(const QString& html) {
+    const QByteArray body = demo::Gbk(html);
+    loopback::Reply reply;
+    reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=gbk\r\nContent-Length: " +
+                  std::to_string(body.size()) + "\r\n\r\n" + body.toStdString();
+    return reply;
+}
+
+loopback::Reply TokenPage(const QString& token) {
+    return GbkPage(QStringLiteral("<form><input type='hidden' name='qm_token' value='") + token +
+                   QStringLiteral("'/></form>"));
+}
+
+loopback::Reply DeviceRowsPage(const std::vector<std::pair<QString, QString>>& rows) {
+    QString html = QStringLiteral("<table>");
+    for (const auto& [label, value] : rows)
+        html += QStringLiteral("<tr><th width=\"30%\"><span class=\"biaoti\">") + label +
+                QStringLiteral("</span></th><td width=\"70%\"><span class=\"v\">") + value +
+                QStringLiteral("</span></td></tr>");
+    return GbkPage(html + QStringLiteral("</table>"));
+}
+
+TestSite::TestSite(Override override) {
+    auto demo = std::make_shared<demo::DemoSite>();
+    auto count = std::make_shared<std::atomic<int>>(0);
+    site_ = std::make_unique<loopback::LoopbackSite>(
+        [demo, count, log = log_, override](const loopback::Request& request) {
+            {
+                const std::lock_guard lock(log->mutex);
+                log->times.push_back(Clock::now());
+            }
+            const int number = (*count)++;
+            if (override) {
+                if (std::optional<loopback::Reply> reply = override(request, number))
+                    return *reply;
+            }
+            loopback::Reply reply;
+            reply.bytes = demo->Reply(QByteArray::fromStdString(request.Raw())).toStdString();
+            return reply;
+        });
+}
+
+std::vector<std::string> TestSite::Targets() const {
+    std::vector<std::string> targets;
+    for (const loopback::Request& request : Requests())
+        targets.push_back(request.Target());
+    return targets;
+}
+
+std::vector<Clock::time_point> TestSite::Times() const {
+    const std::lock_guard lock(log_->mutex);
+    return log_->times;
+}
+
+QString BatchTest::WriteFile(const QString& name, const QByteArray& bytes) const {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
+
+QByteArray BatchTest::ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+BatchOptions BatchTest::Options(const QString& input, const QString& output) const {
+    BatchOptions options;
+    options.inputPath = input;
+    options.outputPath = output;
+    options.pause = 0ms;
+    options.queryBaseUrl = site ? site->Base() : QStringLiteral("http://127.0.0.1:9/");
+    options.serviceBaseUrl = kServiceBase;
+    return options;
+}
+
+RunResult BatchTest::Run(BatchOptions options, const std::atomic<bool>& stop) {
+    RunResult result;
+    const BatchConsole console{[&](const QString& text) { result.messages += text; },
+                               [&](const QByteArray& bytes) { result.out += bytes; },
+                               Progress::Mode::Lines};
+    result.status = RunBatch(std::move(options), console, stop);
+    return result;
+}
+
+} // namespace xjt::batch::test

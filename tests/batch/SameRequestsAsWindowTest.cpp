@@ -1,0 +1,63 @@
+// The batch asks the site exactly what the window asks it, byte for byte: the same lookups run
+// for each identifier, against two demo sites that start alike.
+#include "BatchFixture.h"
+#include "ExitStatus.h"
+#include "MessageBox.h"
+#include "TForm1.h"
+#include "WindowSettings.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace xjt::batch::test {
+namespace {
+
+const QStringList kIdentifiers{
+    QStringLiteral("013469002773804"), QStringLiteral("898600F7171271417515"),
+    QStringLiteral("359000000000002"), QStringLiteral("8986011234567890123"),
+    QStringLiteral("F2LQ8XJKGRY6"),    QStringLiteral("359000000000001"),
+};
+
+// The requests with the site's own address (its port differs) put as SITE.
+std::vector<std::string> Normalised(const TestSite& site) {
+    const std::string address = site.Base().mid(7).chopped(1).toStdString();
+    std::vector<std::string> requests;
+    for (const loopback::Request& request : site.Requests()) {
+        std::string raw = request.Raw();
+        for (std::size_t at; (at = raw.find(address)) != std::string::npos;)
+            raw.replace(at, address.size(), "SITE");
+        requests.push_back(raw);
+    }
+    return requests;
+}
+
+using SameRequests = BatchTest;
+
+TEST_F(SameRequests, AsTheWindowForEveryKindOfIdentifier) {
+    TestSite windowSite;
+    TForm1 form(windowSite.Base(), kServiceBase, xjt::test::kContacts);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const QString& identifier : kIdentifiers) {
+        const bool iccid = GuessKind(identifier) == IdentifierKind::Iccid;
+        (iccid ? form.edticcid : form.edtIMEI)->setText(identifier);
+        // The two offers are answered No: the batch never opens a page either.
+        MessageBox::setNextAnswer(MessageBox::No);
+        iccid ? form.btniccidClick() : form.btnimeiClick(); // what a click on its button runs
+    }
+    MessageBox::setNextAnswer(MessageBox::NoButton);
+
+    site = std::make_unique<TestSite>();
+    const RunResult result =
+        Run(Options(WriteFile(QStringLiteral("list.txt"), kIdentifiers.join(u'\n').toUtf8()),
+                    Path(QStringLiteral("out.csv"))));
+
+    EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
+    const std::vector<std::string> windowRequests = Normalised(windowSite);
+    EXPECT_EQ(windowRequests.size(), 12u);
+    EXPECT_EQ(Normalised(*site), windowRequests);
+}
+
+} // namespace
+} // namespace xjt::batch::test
