@@ -17,9 +17,9 @@ using namespace Qt::Literals::StringLiterals;
 using namespace test;
 using Clock = std::chrono::steady_clock;
 
-// 127.0.0.1 written as one number: not an address the client reads itself, so it goes through
-// the name service, yet it names nothing beyond this machine.
-const std::string kName = "2130706433";
+// A name, not an address in numbers on any system, so that it goes to the name service given;
+// it names nothing beyond this machine.
+const std::string kName = "localhost";
 
 std::string NamedUrl(std::uint16_t port) {
     return "http://" + kName + ":" + std::to_string(port) + "/";
