@@ -124,7 +124,7 @@ QString CookieStore::HeaderFor(const QueryUrl& url) const {
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
     std::vector<const Stored*> matching;
-    for (const DomainCookies& cookies : byDomain_) {
+    for (const auto& [domain, cookies] : byDomain_) {
         for (const Stored& stored : cookies) {
             const QNetworkCookie& cookie = stored.cookie;
             if (DomainMatches(host, cookie.domain()) && PathMatches(path, cookie.path()) &&

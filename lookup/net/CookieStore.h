@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace xjt {
@@ -45,7 +46,9 @@ private:
     void Store(const QNetworkCookie& cookie, bool expired);
 
     std::unique_ptr<Validator> validator_;
-    QHash<QString, DomainCookies> byDomain_;
+    // Node-based, so that a list stays where it is when the table grows and the iterators into
+    // it stay good; a QHash moves its values when it rehashes.
+    std::unordered_map<QString, DomainCookies> byDomain_;
     QHash<QByteArray, DomainCookies::iterator> byIdentity_; // name, domain and path
     std::uint64_t nextOrder_ = 0;
 };

@@ -1,11 +1,10 @@
 #include "HostResolver.h"
 
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/post.hpp>
 
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace xjt {
@@ -13,28 +12,18 @@ namespace xjt {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
-namespace {
-
-struct Worker {
+ResolvedHost ResolveWithSystem(const std::string& host) {
     asio::io_context io;
-    asio::executor_work_guard<asio::io_context::executor_type> busy{io.get_executor()};
-};
-
-// Started on the first name and never joined: a look-up may hang in the system resolver, and
-// the process must still be able to end. The thread shares ownership, so nothing it uses is
-// destroyed under it when the process ends.
-asio::io_context& WorkerContext() {
-    static const std::shared_ptr<Worker> worker = [] {
-        auto started = std::make_shared<Worker>();
-        std::thread([started] { started->io.run(); }).detach();
-        return started;
-    }();
-    return worker->io;
+    boost::system::error_code failure;
+    tcp::resolver resolver(io);
+    const auto endpoints = resolver.resolve(tcp::v4(), host, "", failure);
+    if (!failure && endpoints.empty())
+        failure = asio::error::host_not_found;
+    return {failure,
+            failure ? asio::ip::address_v4() : endpoints.begin()->endpoint().address().to_v4()};
 }
 
-} // namespace
-
-std::future<ResolvedHost> ResolveHost(const std::string& host) {
+std::future<ResolvedHost> ResolveHost(const std::string& host, ResolveFunction resolve) {
     auto answer = std::make_shared<std::promise<ResolvedHost>>();
     std::future<ResolvedHost> future = answer->get_future();
 
@@ -45,16 +34,24 @@ std::future<ResolvedHost> ResolveHost(const std::string& host) {
         return future;
     }
 
-    asio::io_context& io = WorkerContext();
-    asio::post(io, [&io, host, answer] {
-        boost::system::error_code failure;
-        tcp::resolver resolver(io);
-        const auto endpoints = resolver.resolve(tcp::v4(), host, "", failure);
-        if (!failure && endpoints.empty())
-            failure = asio::error::host_not_found;
-        answer->set_value({failure, failure ? asio::ip::address_v4()
-                                            : endpoints.begin()->endpoint().address().to_v4()});
-    });
+    if (!resolve)
+        resolve = ResolveWithSystem;
+    // Never joined: the system's look-up cannot be cancelled and may hang for minutes, and
+    // neither the caller nor the end of the process waits for it. The thread owns all it uses,
+    // so it touches nothing its caller has freed when it ends late.
+    try {
+        std::thread([host, answer, resolve = std::move(resolve)] {
+            try {
+                answer->set_value(resolve(host));
+            } catch (...) {
+                answer->set_exception(std::current_exception());
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        answer->set_value({boost::system::errc::make_error_code(
+                               boost::system::errc::resource_unavailable_try_again),
+                           {}});
+    }
     return future;
 }
 

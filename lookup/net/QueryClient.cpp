@@ -34,7 +34,8 @@ class QueryClient::Impl {
 public:
     explicit Impl(QueryClientOptions options)
         : options_(std::move(options))
-        , connection_(options_.connectTimeout, options_.readTimeout, options_.whileWaiting) {}
+        , connection_(options_.connectTimeout, options_.readTimeout, options_.whileWaiting,
+                      options_.resolve) {}
 
     QString Request(const QueryUrl& url, RequestHeadParts::Kind kind, const QByteArray& body);
 
@@ -62,7 +63,7 @@ QString QueryClient::Impl::Request(const QueryUrl& url, RequestHeadParts::Kind k
     cookies_.TakeFromReply(url, reply.message.setCookies);
     if (!IsSuccess(reply.message.status)) {
         connection_.Close(); // a failure ends the exchange, so nothing is left open
-        throw QueryError(reply.message.statusLine, reply.message.status);
+        throw QueryError(QueryErrorKind::Status, reply.message.statusLine, reply.message.status);
     }
     return std::move(reply.text);
 }
@@ -110,7 +111,8 @@ DecodedReply QueryClient::Impl::ReceiveReply() {
             count = connection_.ReadSome(buffer);
         } catch (const ConnectionDropped& dropped) {
             if (reader.SawAnyByte())
-                throw QueryError(std::string("reply cut short: ") + dropped.what());
+                throw QueryError(QueryErrorKind::Network,
+                                 std::string("reply cut short: ") + dropped.what());
             throw;
         }
         if (count == 0 && !reader.SawAnyByte())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostResolver.h"
 #include "QueryError.h"
 
 #include <QString>
@@ -13,13 +14,15 @@ namespace xjt {
 
 struct QueryClientOptions {
     QString refererUrl;                              // sent as Referer on every request
-    std::chrono::milliseconds connectTimeout{30000}; // establishing the TCP connection
+    std::chrono::milliseconds connectTimeout{30000}; // resolving the name and connecting
     std::chrono::milliseconds readTimeout{60000};    // each silence while a reply is awaited
     // The whole request, from resolving the name to the reply's last byte, however slowly the
     // bytes come; far above what a real reply takes.
     std::chrono::milliseconds requestTimeout{300000};
     // Called often while a request waits on the network, so a window can keep painting.
     std::function<void()> whileWaiting;
+    // Looks host names up; empty for the system's name service.
+    ResolveFunction resolve;
 };
 
 // A blocking HTTP/1 client for the lookup site with a browser-like, fixed request head.

@@ -9,7 +9,8 @@ namespace {
 constexpr QLatin1StringView kScheme("http://");
 
 [[noreturn]] void Reject(const QString& url, const char* why) {
-    throw QueryError("cannot request " + url.toStdString() + ": " + why);
+    throw QueryError(QueryErrorKind::BadAddress,
+                     "cannot request " + url.toStdString() + ": " + why);
 }
 
 std::uint16_t ParsePort(QStringView digits, const QString& url) {

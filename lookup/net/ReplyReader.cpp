@@ -117,10 +117,12 @@ private:
     std::uint64_t bodyTaken_ = 0;
 };
 
-[[noreturn]] void FailMalformed(const beast::error_code& error) {
+[[noreturn]] void FailReading(const beast::error_code& error) {
     if (error == http::error::header_limit || error == http::error::body_limit)
-        throw QueryError("reply too large: " + error.message());
-    throw QueryError("malformed reply: " + error.message());
+        throw QueryError(QueryErrorKind::TooLarge, "reply too large: " + error.message());
+    if (error == http::error::partial_message)
+        throw QueryError(QueryErrorKind::Network, "reply cut short: " + error.message());
+    throw QueryError(QueryErrorKind::Malformed, "malformed reply: " + error.message());
 }
 
 } // namespace
@@ -137,11 +139,11 @@ struct ReplyReader::State {
             const std::size_t used = parser->Put(pending.data(), error);
             pending.consume(used);
             if (parser->HeadSpent() > kHeadLimit)
-                FailMalformed(http::error::header_limit);
+                FailReading(http::error::header_limit);
             if (error == http::error::need_more)
                 break;
             if (error)
-                FailMalformed(error);
+                FailReading(error);
             if (parser->is_done() && parser->message.status == kContinue)
                 parser.emplace(sink, parser->HeadSpent()); // an interim reply; the real one follows
             else if (used == 0)
@@ -149,7 +151,7 @@ struct ReplyReader::State {
         }
         // What waits unparsed is part of a head, a chunk line or the trailers, never body.
         if (!parser->is_done() && pending.size() > kHeadLimit)
-            FailMalformed(http::error::header_limit);
+            FailReading(http::error::header_limit);
     }
 };
 
@@ -174,12 +176,13 @@ void ReplyReader::FeedEnd() {
     if (Done())
         return;
     if (!state_->parser->got_some())
-        throw QueryError(state_->sawAnyByte ? "connection closed before the reply"
-                                            : "connection closed without a reply");
+        throw QueryError(QueryErrorKind::Network, state_->sawAnyByte
+                                                      ? "connection closed before the reply"
+                                                      : "connection closed without a reply");
     beast::error_code error;
     state_->parser->put_eof(error);
     if (error)
-        FailMalformed(error);
+        FailReading(error);
 }
 
 bool ReplyReader::Done() const {

@@ -48,10 +48,11 @@ bool IsDrop(const error_code& error) {
 
 SiteConnection::SiteConnection(std::chrono::milliseconds connectTimeout,
                                std::chrono::milliseconds readTimeout,
-                               std::function<void()> whileWaiting)
+                               std::function<void()> whileWaiting, ResolveFunction resolve)
     : connectTimeout_(connectTimeout)
     , readTimeout_(readTimeout)
     , whileWaiting_(std::move(whileWaiting))
+    , resolve_(std::move(resolve))
     , nextPaint_(Clock::now() + kPaintGap) {}
 
 SiteConnection::~SiteConnection() {
@@ -68,16 +69,18 @@ bool SiteConnection::IsOpenTo(const std::string& host, std::uint16_t port) const
 
 void SiteConnection::Open(const std::string& host, std::uint16_t port) {
     Close();
-    const tcp::endpoint endpoint(Resolve(host), port);
+    // Finding the address is part of connecting, and shares its time-out.
+    const Clock::time_point connectEnd = WaitEnd(connectTimeout_);
+    const tcp::endpoint endpoint(Resolve(host, connectEnd), port);
 
     socket_.emplace(io_);
     Pending<> connected;
     socket_->async_connect(endpoint, connected.Handler());
-    if (!RunUntil([&] { return connected.Completed(); }, WaitEnd(connectTimeout_)))
-        FailTimedOut("connect time-out to " + host);
+    if (!RunUntil([&] { return connected.Completed(); }, connectEnd))
+        FailTimedOut(QueryErrorKind::ConnectTimeOut, "connect time-out to " + host);
     const auto [error] = connected.Take();
     if (error)
-        Fail("cannot connect to " + host + ": " + error.message());
+        Fail(QueryErrorKind::Network, "cannot connect to " + host + ": " + error.message());
     host_ = host;
     port_ = port;
 }
@@ -86,21 +89,21 @@ void SiteConnection::Write(std::string_view bytes) {
     Pending<std::size_t> written;
     asio::async_write(*socket_, asio::buffer(bytes), written.Handler());
     if (!RunUntil([&] { return written.Completed(); }, WaitEnd(readTimeout_)))
-        FailTimedOut("write time-out");
+        FailTimedOut(QueryErrorKind::ReadTimeOut, "write time-out");
     const auto [error, count] = written.Take();
     if (IsDrop(error)) {
         Close();
         throw ConnectionDropped("connection dropped while sending: " + error.message());
     }
     if (error)
-        Fail("cannot send: " + error.message());
+        Fail(QueryErrorKind::Network, "cannot send: " + error.message());
 }
 
 std::size_t SiteConnection::ReadSome(std::span<char> into) {
     Pending<std::size_t> read;
     socket_->async_read_some(asio::buffer(into.data(), into.size()), read.Handler());
     if (!RunUntil([&] { return read.Completed(); }, WaitEnd(readTimeout_)))
-        FailTimedOut("read time-out");
+        FailTimedOut(QueryErrorKind::ReadTimeOut, "read time-out");
     const auto [error, count] = read.Take();
     if (error == asio::error::eof)
         return 0;
@@ -109,7 +112,7 @@ std::size_t SiteConnection::ReadSome(std::span<char> into) {
         throw ConnectionDropped("connection dropped while reading: " + error.message());
     }
     if (error)
-        Fail("cannot read: " + error.message());
+        Fail(QueryErrorKind::Network, "cannot read: " + error.message());
     return count;
 }
 
@@ -125,16 +128,18 @@ void SiteConnection::Close() {
     io_.poll();
 }
 
-asio::ip::address_v4 SiteConnection::Resolve(const std::string& host) {
-    std::future<ResolvedHost> pending = ResolveHost(host);
-    while (pending.wait_until(std::min(nextPaint_, lastWaitEnd_)) != std::future_status::ready) {
-        if (Clock::now() >= lastWaitEnd_)
-            FailTimedOut("cannot resolve " + host);
+// Giving up leaves the look-up running on its own thread; its answer then goes nowhere.
+asio::ip::address_v4 SiteConnection::Resolve(const std::string& host, Clock::time_point deadline) {
+    std::future<ResolvedHost> pending = ResolveHost(host, resolve_);
+    while (pending.wait_until(std::min(nextPaint_, deadline)) != std::future_status::ready) {
+        if (Clock::now() >= deadline)
+            FailTimedOut(QueryErrorKind::ConnectTimeOut,
+                         "connect time-out to " + host + ": its name did not resolve");
         PaintIfDue();
     }
     const auto [error, address] = pending.get();
     if (error)
-        Fail("cannot resolve " + host + ": " + error.message());
+        Fail(QueryErrorKind::Network, "cannot resolve " + host + ": " + error.message());
     return address;
 }
 
@@ -158,8 +163,10 @@ SiteConnection::Clock::time_point SiteConnection::WaitEnd(std::chrono::milliseco
     return std::min(Clock::now() + timeout, lastWaitEnd_);
 }
 
-void SiteConnection::FailTimedOut(const std::string& what) {
-    Fail(Clock::now() >= lastWaitEnd_ ? "request time-out" : what);
+void SiteConnection::FailTimedOut(QueryErrorKind kind, const std::string& what) {
+    if (Clock::now() >= lastWaitEnd_)
+        Fail(QueryErrorKind::RequestTimeOut, "request time-out");
+    Fail(kind, what);
 }
 
 void SiteConnection::PaintIfDue() {
@@ -177,9 +184,9 @@ void SiteConnection::PaintIfDue() {
     nextPaint_ = Clock::now() + kPaintGap;
 }
 
-void SiteConnection::Fail(const std::string& what) {
+void SiteConnection::Fail(QueryErrorKind kind, const std::string& what) {
     Close();
-    throw QueryError(what);
+    throw QueryError(kind, what);
 }
 
 } // namespace xjt

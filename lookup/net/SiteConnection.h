@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostResolver.h"
 #include "QueryError.h"
 
 #include <boost/asio/io_context.hpp>
@@ -19,20 +20,21 @@ namespace xjt {
 // The peer closed or reset the connection while a request was going out or awaited its reply.
 class ConnectionDropped : public QueryError {
 public:
-    using QueryError::QueryError;
+    explicit ConnectionDropped(const std::string& what)
+        : QueryError(QueryErrorKind::Network, what) {}
 };
 
-// One TCP connection to the site, used synchronously on the caller's thread: every wait runs a
-// private io_context in slices that end the moment the awaited operation completes, and calls
-// whileWaiting at least every 20 ms of wall-clock time, whether bytes flow or not, so the
-// caller's window keeps painting. A whileWaiting that throws closes the connection at once, and
-// the exception goes on to the caller.
+// One TCP connection to the site, used synchronously on the caller's thread: every wait, for a
+// host name's address or on the network (a private io_context), runs in slices that end the
+// moment the awaited answer or operation completes, and calls whileWaiting at least every 20 ms
+// of wall-clock time, whether bytes flow or not, so the caller's window keeps painting. A
+// whileWaiting that throws closes the connection at once, and the exception goes on to the caller.
 class SiteConnection {
 public:
     using Clock = std::chrono::steady_clock;
 
     SiteConnection(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds readTimeout,
-                   std::function<void()> whileWaiting);
+                   std::function<void()> whileWaiting, ResolveFunction resolve = {});
     ~SiteConnection();
     SiteConnection(const SiteConnection&) = delete;
     SiteConnection& operator=(const SiteConnection&) = delete;
@@ -42,7 +44,8 @@ public:
 
     bool IsOpenTo(const std::string& host, std::uint16_t port) const;
     // Resolves the host to its first IPv4 address (no look-up for an address in numbers) and
-    // connects within the connect time-out.
+    // connects, both within the connect time-out: a name that has not resolved by then fails as
+    // a connect time-out.
     void Open(const std::string& host, std::uint16_t port);
     void Write(std::string_view bytes);
     // Waits at most the read time-out for data; returns 0 once the server has closed its side.
@@ -50,13 +53,14 @@ public:
     void Close();
 
 private:
-    boost::asio::ip::address_v4 Resolve(const std::string& host);
+    boost::asio::ip::address_v4 Resolve(const std::string& host, Clock::time_point deadline);
     // False when the deadline came first; the operation is then still pending.
     bool RunUntil(const std::function<bool()>& done, Clock::time_point deadline);
     Clock::time_point WaitEnd(std::chrono::milliseconds timeout) const;
-    [[noreturn]] void FailTimedOut(const std::string& what);
+    // A time-out of this kind, or of the whole request once its deadline has passed.
+    [[noreturn]] void FailTimedOut(QueryErrorKind kind, const std::string& what);
     void PaintIfDue();
-    [[noreturn]] void Fail(const std::string& what);
+    [[noreturn]] void Fail(QueryErrorKind kind, const std::string& what);
 
     boost::asio::io_context io_;
     std::optional<boost::asio::ip::tcp::socket> socket_;
@@ -65,6 +69,7 @@ private:
     std::chrono::milliseconds connectTimeout_;
     std::chrono::milliseconds readTimeout_;
     std::function<void()> whileWaiting_;
+    ResolveFunction resolve_;
     Clock::time_point nextPaint_;
     Clock::time_point lastWaitEnd_ = Clock::time_point::max();
 };

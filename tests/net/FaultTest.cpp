@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <tuple>
 
@@ -132,9 +134,20 @@ TEST(FaultTest, RefusedConnection) {
         port = unused.local_endpoint().port();
     }
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
-    QueryClient client(QuickOptions(url));
-    EXPECT_THROW(client.Get(QString::fromStdString(url)), QueryError);
-    EXPECT_THROW(client.Post(QString::fromStdString(url + "result/"), {u"a=1"_s}), QueryError);
+    // Time enough for a system that tries a refused connection again before it gives up.
+    QueryClientOptions options = QuickOptions(url);
+    options.connectTimeout = 10s;
+    QueryClient client(options);
+    for (const auto& request : std::initializer_list<std::function<void()>>{
+             [&] { client.Get(QString::fromStdString(url)); },
+             [&] { client.Post(QString::fromStdString(url + "result/"), {u"a=1"_s}); }}) {
+        try {
+            request();
+            ADD_FAILURE() << "the request did not fail";
+        } catch (const QueryError& error) {
+            EXPECT_EQ(error.Kind(), QueryErrorKind::Network) << error.what();
+        }
+    }
 }
 
 // Names go through the system resolver; the old numeric forms it accepts need no name service.
@@ -154,7 +167,15 @@ TEST(FaultTest, ConnectTimeOut) {
     QueryClientOptions options = QuickOptions(listener.BaseUrl());
     options.connectTimeout = 150ms;
     QueryClient client(options);
-    EXPECT_THROW(client.Get(QString::fromStdString(listener.BaseUrl())), QueryError);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        client.Get(QString::fromStdString(listener.BaseUrl()));
+        ADD_FAILURE() << "the request did not fail";
+    } catch (const QueryError& error) {
+        // Not refused: the listener never answered, and the client stopped waiting for it.
+        EXPECT_EQ(error.Kind(), QueryErrorKind::ConnectTimeOut) << error.what();
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, options.connectTimeout);
 }
 
 TEST(FaultTest, AFailedRequestLeavesTheClientUsable) {

@@ -40,8 +40,8 @@ std::string Repeated(const std::string& piece, std::size_t times) {
     return text;
 }
 
-// Replies that would make the client hold or parse without end; each must fail as an ordinary
-// request failure and leave nothing open. The bytes are made only when the case runs.
+// Replies that would make the client hold or parse without end; each must fail at its cap, as
+// soon as the cap is passed, and leave nothing open. The bytes are made only when the case runs.
 struct HostileCase {
     const char* name;
     std::function<std::string()> bytes;
@@ -54,12 +54,23 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
 
 class HostileReplyTest : public testing::TestWithParam<HostileCase> {};
 
-TEST_P(HostileReplyTest, FailsAsAnyRequestFails) {
+TEST_P(HostileReplyTest, FailsAtItsCapWithoutWaiting) {
     const HostileCase& c = GetParam();
     LoopbackSite site({{.bytes = c.bytes(), .after = c.after}});
     {
-        QueryClient client(QuickOptions(site.BaseUrl()));
-        EXPECT_THROW(client.Get(Url(site)), QueryError);
+        // Time-outs far beyond the run of a case, so that none can end it in the cap's place.
+        QueryClientOptions options = QuickOptions(site.BaseUrl());
+        options.readTimeout = 60s;
+        options.requestTimeout = 60s;
+        QueryClient client(options);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            client.Get(Url(site));
+            ADD_FAILURE() << "the request did not fail";
+        } catch (const QueryError& error) {
+            EXPECT_EQ(error.Kind(), QueryErrorKind::TooLarge) << error.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
         EXPECT_TRUE(site.WaitUntilAllClosed(2s));
     }
 }
@@ -279,8 +290,15 @@ TEST(RequestDeadlineTest, TheDeadlineAlsoEndsAConnect) {
     options.requestTimeout = 200ms;
     QueryClient client(options);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(client.Get(QString::fromStdString(listener.BaseUrl())), QueryError);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+    try {
+        client.Get(QString::fromStdString(listener.BaseUrl()));
+        ADD_FAILURE() << "the request did not fail";
+    } catch (const QueryError& error) {
+        EXPECT_EQ(error.Kind(), QueryErrorKind::RequestTimeOut) << error.what();
+    }
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(spent, options.requestTimeout);
+    EXPECT_LT(spent, 8s);
 }
 
 struct Abandoned : std::runtime_error {

@@ -30,7 +30,7 @@ ReplyMessage Read(const ReaderCase& c, std::size_t piece) {
     if (c.thenClose)
         reader.FeedEnd();
     if (!reader.Done())
-        throw QueryError("not done");
+        throw QueryError(QueryErrorKind::Malformed, "not done");
     return reader.Take();
 }
 

@@ -7,7 +7,20 @@
 #include <QString>
 
 #include <chrono>
+#include <ostream>
 #include <string>
+
+namespace xjt {
+
+// So that a failed check names the kind.
+inline void PrintTo(QueryErrorKind kind, std::ostream* out) {
+    static constexpr const char* kNames[] = {"Network",        "ConnectTimeOut", "ReadTimeOut",
+                                             "RequestTimeOut", "Malformed",      "TooLarge",
+                                             "Status",         "BadAddress"};
+    *out << kNames[static_cast<int>(kind)];
+}
+
+} // namespace xjt
 
 namespace xjt::test {
 

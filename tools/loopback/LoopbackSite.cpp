@@ -17,6 +17,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -32,7 +33,8 @@ namespace {
 
 constexpr std::string_view kEndOfHead = "\r\n\r\n";
 
-std::size_t ContentLength(std::string head) {
+// None when the value does not fit a size_t.
+std::optional<std::size_t> ContentLength(std::string head) {
     std::transform(head.begin(), head.end(), head.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::string_view name = "\r\ncontent-length:";
@@ -42,9 +44,14 @@ std::size_t ContentLength(std::string head) {
     std::size_t value = at + name.size();
     while (value < head.size() && head[value] == ' ')
         ++value;
+    constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
     std::size_t length = 0;
-    for (; value < head.size() && std::isdigit(static_cast<unsigned char>(head[value])); ++value)
-        length = length * 10 + static_cast<std::size_t>(head[value] - '0');
+    for (; value < head.size() && std::isdigit(static_cast<unsigned char>(head[value])); ++value) {
+        const auto digit = static_cast<std::size_t>(head[value] - '0');
+        if (length > (kMax - digit) / 10)
+            return std::nullopt;
+        length = length * 10 + digit;
+    }
     return length;
 }
 
@@ -64,7 +71,11 @@ asio::awaitable<std::optional<Request>> ReadRequest(tcp::socket& socket, std::st
 
     Request request;
     request.head = pending.substr(0, headSize);
-    const std::size_t total = headSize + ContentLength(request.head);
+    // A length no buffer could hold ends the connection like any unreadable request.
+    const std::optional<std::size_t> length = ContentLength(request.head);
+    if (!length || *length > pending.max_size() - headSize)
+        co_return std::nullopt;
+    const std::size_t total = headSize + *length;
     if (pending.size() < total) {
         co_await asio::async_read(socket, asio::dynamic_buffer(pending),
                                   asio::transfer_exactly(total - pending.size()),
@@ -132,6 +143,7 @@ public:
     Impl(Handler handler, std::uint16_t port)
         : handler_(std::move(handler))
         , acceptor_(io_, tcp::endpoint(asio::ip::address_v4::loopback(), port))
+        , port_(acceptor_.local_endpoint().port())
         , secondAcceptor_(io_) {
         asio::co_spawn(io_, Accept(acceptor_), asio::detached);
         if (ListenOnSecondAddress())
@@ -148,7 +160,8 @@ public:
             thread_.join();
     }
 
-    std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
+    // Read once here: the acceptor belongs to the site's thread from the start on.
+    std::uint16_t Port() const { return port_; }
 
     std::vector<Request> Requests() const {
         const std::lock_guard lock(mutex_);
@@ -251,6 +264,7 @@ private:
     Handler handler_;
     asio::io_context io_;
     tcp::acceptor acceptor_;
+    const std::uint16_t port_;
     tcp::acceptor secondAcceptor_;
     std::thread thread_;
 };
