@@ -12,12 +12,6 @@ namespace xjt {
 
 MessageBox::Button MessageBox::nextAnswer_ = MessageBox::NoButton;
 
-MessageBox::Button MessageBox::information(const QString& caption, const QString& text,
-                                           QMessageBox::StandardButtons buttons,
-                                           Button defaultButton) {
-    return Show(QMessageBox::Information, caption, text, buttons, defaultButton);
-}
-
 MessageBox::Button MessageBox::critical(const QString& caption, const QString& text) {
     return Show(QMessageBox::Critical, caption, text, QMessageBox::Ok, Ok);
 }
@@ -44,6 +38,10 @@ MessageBox::Button MessageBox::warning(const QString& caption, const QString& te
 
 void MessageBox::setNextAnswer(Button button) {
     nextAnswer_ = button;
+}
+
+MessageBox::Button MessageBox::takeNextAnswer() {
+    return std::exchange(nextAnswer_, NoButton);
 }
 
 MessageBox::Button MessageBox::Show(QMessageBox::Icon icon, const QString& caption,
