@@ -107,13 +107,18 @@ public:
     }
     bool blocksTheApplication() const override {
         // Task-modal: no owner, and the application's other windows take no input meanwhile.
+        // Without a window of the application's own on screen that could not be told.
         if (GetWindow(box_, GW_OWNER))
             return false;
+        bool anyWindow = false;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && IsWindowEnabled(reinterpret_cast<HWND>(window->winId())))
+            if (!window->isVisible())
+                continue;
+            anyWindow = true;
+            if (IsWindowEnabled(reinterpret_cast<HWND>(window->winId())))
                 return false;
         }
-        return true;
+        return anyWindow;
     }
     bool textSelectable() const override { return false; } // the system's box copies on Ctrl+C
     bool isShown() const override { return IsWindow(box_) && IsWindowVisible(box_); }

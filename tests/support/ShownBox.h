@@ -18,7 +18,8 @@ public:
     virtual QMessageBox::StandardButtons standardButtons() const = 0;
     virtual QMessageBox::StandardButton defaultButton() const = 0;
     virtual QString buttonText(QMessageBox::StandardButton button) const = 0;
-    // Modal to the whole application and owned by no window.
+    // Modal to the whole application and owned by no window. The system's box tells it from the
+    // application's windows on screen, so a test shows one first.
     virtual bool blocksTheApplication() const = 0;
     // The user can select the text with the mouse, to copy it.
     virtual bool textSelectable() const = 0;

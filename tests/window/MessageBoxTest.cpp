@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,10 @@ TEST(MessageBoxTest, ScriptedAnswerIsReturnedOnceWithoutABox) {
 }
 
 TEST(MessageBoxTest, OfferIsAnOwnerlessApplicationModalInformationBox) {
+    // A window of the application's own, which the box must keep from taking input.
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     test::AnswerMessageBox answer([](test::ShownBox& box) {
         EXPECT_EQ(box.windowTitle(), kCaption);
         EXPECT_EQ(box.text(), kQuestion);
