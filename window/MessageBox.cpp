@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "BoxCopy.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 // windows.h names MessageBoxW this way; here the name is the class's.
@@ -54,6 +56,7 @@ MessageBox::Button MessageBox::Show(QMessageBox::Icon icon, const QString& capti
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextInteractionFlags(box.textInteractionFlags() | moreTextFlags);
     box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
+    CopyWholeBoxOnCtrlC(box);
     return static_cast<Button>(box.exec());
 }
 

@@ -5,7 +5,8 @@
 
 namespace xjt {
 
-// Application-modal message boxes with no owner window.
+// Application-modal message boxes with no owner window. Ctrl+C copies the whole box, as the
+// system's message boxes do.
 //
 // Tests script the answer with setNextAnswer(): the next box is then not shown and the scripted
 // button is returned, once. takeNextAnswer() takes back an answer no box has used (NoButton when

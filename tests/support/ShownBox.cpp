@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -41,6 +42,9 @@ public:
     bool textSelectable() const override {
         const auto* label = box_->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         return label && label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+    }
+    void pressCtrlC() override {
+        QTest::keyClick(box_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
     }
     bool isShown() const override { return box_ && box_->isVisible(); }
     void cancel() override {
@@ -121,6 +125,8 @@ public:
         return anyWindow;
     }
     bool textSelectable() const override { return false; } // the system's box copies on Ctrl+C
+    // The system's box copies itself on WM_COPY, as on Ctrl+C.
+    void pressCtrlC() override { SendMessageW(box_, WM_COPY, 0, 0); }
     bool isShown() const override { return IsWindow(box_) && IsWindowVisible(box_); }
     void cancel() override {
         for (const int id : {IDCANCEL, IDNO, IDOK}) {

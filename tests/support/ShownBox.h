@@ -28,6 +28,8 @@ public:
         press(button);
     }
     bool clicked() const { return clicked_; }
+    // Ctrl+C, as the user presses it to copy the box.
+    virtual void pressCtrlC() = 0;
     virtual bool isShown() const = 0;
     // Closes the box without an answer a test asked for.
     virtual void cancel() = 0;
