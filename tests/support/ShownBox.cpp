@@ -11,6 +11,8 @@
 #include <windows.h>
 #endif
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -110,23 +112,32 @@ public:
         return WindowText(GetDlgItem(box_, IdOf(button)));
     }
     bool blocksTheApplication() const override {
-        // Task-modal: no owner, and the application's other windows take no input meanwhile.
-        // Without a window of the application's own on screen that could not be told.
+        // Task-modal: no owner, and the thread's other windows take no input meanwhile. Qt's
+        // windows are not among them under the offscreen platform, so a test shows one of the
+        // system's own first; without one this could not be told.
         if (GetWindow(box_, GW_OWNER))
             return false;
-        bool anyWindow = false;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible())
-                continue;
-            anyWindow = true;
-            if (IsWindowEnabled(reinterpret_cast<HWND>(window->winId())))
-                return false;
-        }
-        return anyWindow;
+        struct Others {
+            HWND box;
+            bool any = false;
+            bool enabled = false;
+        } others{box_};
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM result) -> BOOL {
+                auto& seen = *reinterpret_cast<Others*>(result);
+                if (window != seen.box && IsWindowVisible(window)) {
+                    seen.any = true;
+                    seen.enabled = seen.enabled || IsWindowEnabled(window);
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&others));
+        return others.any && !others.enabled;
     }
     bool textSelectable() const override { return false; } // the system's box copies on Ctrl+C
-    // The system's box copies itself on WM_COPY, as on Ctrl+C.
-    void pressCtrlC() override { SendMessageW(box_, WM_COPY, 0, 0); }
+    // Not driven here: WM_COPY copies nothing in Wine's box.
+    void pressCtrlC() override { ADD_FAILURE() << "Ctrl+C is not given to the system's box"; }
     bool isShown() const override { return IsWindow(box_) && IsWindowVisible(box_); }
     void cancel() override {
         for (const int id : {IDCANCEL, IDNO, IDOK}) {

@@ -19,7 +19,7 @@ public:
     virtual QMessageBox::StandardButton defaultButton() const = 0;
     virtual QString buttonText(QMessageBox::StandardButton button) const = 0;
     // Modal to the whole application and owned by no window. The system's box tells it from the
-    // application's windows on screen, so a test shows one first.
+    // thread's other windows of the system's, so a test shows one first (SystemWindow).
     virtual bool blocksTheApplication() const = 0;
     // The user can select the text with the mouse, to copy it.
     virtual bool textSelectable() const = 0;

@@ -1,13 +1,12 @@
 #include "MessageBox.h"
 #include "ModalBoxes.h"
 #include "ServiceDesk.h"
+#include "SystemWindow.h"
 #include "UrlCatcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
-#include <QTest>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -46,9 +45,7 @@ TEST(MessageBoxTest, ScriptedAnswerIsReturnedOnceWithoutABox) {
 
 TEST(MessageBoxTest, OfferIsAnOwnerlessApplicationModalInformationBox) {
     // A window of the application's own, which the box must keep from taking input.
-    QWidget window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    [[maybe_unused]] const test::SystemWindow window;
     test::AnswerMessageBox answer([](test::ShownBox& box) {
         EXPECT_EQ(box.windowTitle(), kCaption);
         EXPECT_EQ(box.text(), kQuestion);
