@@ -1,5 +1,6 @@
 #include "MemoEdit.h"
 
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,9 +26,10 @@ QString MemoEdit::text() const {
 
 void MemoEdit::setText(const QString& text) {
     cut_.Restart();
-    writing_ = true;
-    setPlainText(cut_.Shown(text));
-    writing_ = false;
+    {
+        const QScopedValueRollback writing(writing_, true);
+        setPlainText(cut_.Shown(text));
+    }
     exact_ = text;
     exactIsCurrent_ = true;
 }
@@ -36,11 +38,12 @@ void MemoEdit::appendText(const QString& text) {
     if (!exactIsCurrent_) {
         ResumeAfterEdit();
     }
-    writing_ = true;
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    end.insertText(cut_.Shown(text));
-    writing_ = false;
+    {
+        const QScopedValueRollback writing(writing_, true);
+        end.insertText(cut_.Shown(text));
+    }
     exact_ += text;
     exactIsCurrent_ = true;
     setTextCursor(end);

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "BoxCopy.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 // windows.h names MessageBoxW this way; here the name is the class's.
@@ -11,12 +13,6 @@
 namespace xjt {
 
 MessageBox::Button MessageBox::nextAnswer_ = MessageBox::NoButton;
-
-MessageBox::Button MessageBox::information(const QString& caption, const QString& text,
-                                           QMessageBox::StandardButtons buttons,
-                                           Button defaultButton) {
-    return Show(QMessageBox::Information, caption, text, buttons, defaultButton);
-}
 
 MessageBox::Button MessageBox::critical(const QString& caption, const QString& text) {
     return Show(QMessageBox::Critical, caption, text, QMessageBox::Ok, Ok);
@@ -46,6 +42,10 @@ void MessageBox::setNextAnswer(Button button) {
     nextAnswer_ = button;
 }
 
+MessageBox::Button MessageBox::takeNextAnswer() {
+    return std::exchange(nextAnswer_, NoButton);
+}
+
 MessageBox::Button MessageBox::Show(QMessageBox::Icon icon, const QString& caption,
                                     const QString& text, QMessageBox::StandardButtons buttons,
                                     Button defaultButton, Qt::TextInteractionFlags moreTextFlags) {
@@ -56,6 +56,7 @@ MessageBox::Button MessageBox::Show(QMessageBox::Icon icon, const QString& capti
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextInteractionFlags(box.textInteractionFlags() | moreTextFlags);
     box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
+    CopyWholeBoxOnCtrlC(box);
     return static_cast<Button>(box.exec());
 }
 

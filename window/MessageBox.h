@@ -5,10 +5,12 @@
 
 namespace xjt {
 
-// Application-modal message boxes with no owner window.
+// Application-modal message boxes with no owner window. Ctrl+C copies the whole box, as the
+// system's message boxes do.
 //
 // Tests script the answer with setNextAnswer(): the next box is then not shown and the scripted
-// button is returned, once.
+// button is returned, once. takeNextAnswer() takes back an answer no box has used (NoButton when
+// one did), so that it cannot answer a later box.
 class MessageBox {
 public:
     enum Button {
@@ -18,8 +20,6 @@ public:
         No = QMessageBox::No,
     };
 
-    static Button information(const QString& caption, const QString& text,
-                              QMessageBox::StandardButtons buttons, Button defaultButton);
     static Button critical(const QString& caption, const QString& text);
     // A question with Yes (the default) and No under the information icon. On Windows it is the
     // system's own box (MessageBoxW), as the desktop shows it to every program.
@@ -28,6 +28,7 @@ public:
     static Button warning(const QString& caption, const QString& text);
 
     static void setNextAnswer(Button button);
+    static Button takeNextAnswer();
 
 private:
     static Button Show(QMessageBox::Icon icon, const QString& caption, const QString& text,

@@ -146,7 +146,13 @@ void TForm1::BindEvents() {
 // The cursor shows the user that the tool is busy; the window keeps painting and hears a request
 // to close it, and what the user types or clicks meanwhile is handled once the lookup has ended,
 // except what would start another lookup: an impatient user asks once.
+//
+// A press that comes as no input event (a screen reader's press action, a click() from code)
+// reaches a lookup button even while the input is held, and would run a lookup inside the one
+// that waits: it is dropped here, as a held click on the button is.
 void TForm1::RunLookup(LookupSummary (&run)(const LookupContext&), const QLineEdit* field) {
+    if (lookupRunning_)
+        return;
     closedDuringLookup_ = false;
     {
         const OverrideCursor busy(Qt::WaitCursor);

@@ -3,28 +3,69 @@
 #include "MessageBox.h"
 #include "ModalBoxes.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLibraryInfo>
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace xjt {
 namespace {
 
-TEST(QtTranslationTest, OfferButtonsReadInChinese) {
+// A box the program shows, with the first character of each of its buttons in Chinese.
+struct BoxCase {
+    const char* name;
+    void (*show)();
+    std::vector<std::pair<QMessageBox::StandardButton, QString>> buttons;
+    QMessageBox::StandardButton answer;
+    bool systemBoxOnWindows; // in the system's own language there
+};
+
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QtTranslationTest : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(QtTranslationTest, BoxButtonsReadInChinese) {
+    const BoxCase& c = GetParam();
+#ifdef Q_OS_WIN
+    if (c.systemBoxOnWindows)
+        GTEST_SKIP() << "the system's own box, in the system's language";
+#endif
     if (!InstallQtChineseTranslation(*qApp)) {
         GTEST_SKIP() << "qtbase_zh_CN is not installed in "
                      << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
     }
-    test::AnswerMessageBox answer([](test::ShownBox& box) {
-        EXPECT_TRUE(box.buttonText(QMessageBox::Yes).startsWith(QStringLiteral("是")));
-        EXPECT_TRUE(box.buttonText(QMessageBox::No).startsWith(QStringLiteral("否")));
-        box.click(QMessageBox::No);
+    test::AnswerMessageBox answer([&c](test::ShownBox& box) {
+        for (const auto& [button, first] : c.buttons)
+            EXPECT_TRUE(box.buttonText(button).startsWith(first))
+                << box.buttonText(button).toStdString();
+        box.click(c.answer);
     });
-    MessageBox::information(QStringLiteral("系统提示"), QStringLiteral("是否?"),
-                            QMessageBox::Yes | QMessageBox::No, MessageBox::Yes);
+    c.show();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramBoxes, QtTranslationTest,
+    testing::Values(
+        BoxCase{"Offer",
+                [] { MessageBox::askYesNo(QStringLiteral("系统提示"), QStringLiteral("是否?")); },
+                {{QMessageBox::Yes, QStringLiteral("是")}, {QMessageBox::No, QStringLiteral("否")}},
+                QMessageBox::No,
+                true},
+        BoxCase{"NoBrowser",
+                [] {
+                    MessageBox::warning(QStringLiteral("系统提示"),
+                                        QStringLiteral("无法打开浏览器，请手动访问："));
+                },
+                {{QMessageBox::Ok, QStringLiteral("确定")}},
+                QMessageBox::Ok,
+                false}),
+    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace xjt

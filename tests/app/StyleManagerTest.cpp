@@ -54,6 +54,7 @@ TEST_F(StyleManagerTest, NamesAreMatchedExactly) {
 TEST_F(StyleManagerTest, StartUpGoesOnAfterAnUnknownStyle) {
     MessageBox::setNextAnswer(MessageBox::Ok);
     EXPECT_FALSE(StyleManager::TrySetStyle(QStringLiteral("Carbon"), true));
+    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton) << "no error box took the OK";
     TForm1 Form1(test::kNoQuerySite, test::kNoServiceSite, test::kContacts);
     Form1.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form1));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace xjt::test {
 
@@ -19,8 +20,8 @@ namespace xjt::test {
 // the window's while a lookup waits on the network), so it answers only once the box exists, no
 // matter how late that is. `handle` must close the box (e.g. by clicking a button); a box it
 // leaves open is cancelled. A box that has not shown by the time this object goes out of scope
-// fails the test; one that shows after the time limit is cancelled unanswered so that nothing
-// can wait for ever.
+// fails the test; one that shows after the time limit, or after the answered one, fails it at
+// once and is cancelled unanswered, so that nothing can wait for ever.
 class AnswerMessageBox {
 public:
     explicit AnswerMessageBox(std::function<void(ShownBox&)> handle,
@@ -41,28 +42,43 @@ public:
 
 private:
     void Look() {
-        const std::unique_ptr<ShownBox> box = FindShownBox();
-        if (!box || box->id() == answeredBox_) {
-            return; // none, or the answered one on its way out
+        std::unique_ptr<ShownBox> box = FindShownBox();
+        if (!box || OnItsWayOut(*box)) {
+            return;
         }
-        if (answered_ || deadline_.hasExpired()) {
-            ADD_FAILURE() << "a message box showed too late or once too often";
+        if (answered_) {
+            ADD_FAILURE() << "a second message box showed: " << Describe(*box);
+            box->cancel();
+            return;
+        }
+        if (deadline_.hasExpired()) {
+            ADD_FAILURE() << "a message box showed too late: " << Describe(*box);
             box->cancel();
             return;
         }
         answered_ = true;
-        answeredBox_ = box->id();
         handle_(*box);
         if (!box->clicked() && box->isShown()) {
             box->cancel();
         }
+        answeredBox_ = std::move(box);
+    }
+
+    // The answered box may show a little longer while it closes (the system's box closes on its
+    // next turn). Another box can take its place at the same address, once it is gone.
+    bool OnItsWayOut(const ShownBox& box) const {
+        return answeredBox_ && answeredBox_->isShown() && answeredBox_->id() == box.id();
+    }
+
+    static std::string Describe(const ShownBox& box) {
+        return (box.windowTitle() + QStringLiteral(" / ") + box.text()).toStdString();
     }
 
     std::function<void(ShownBox&)> handle_;
     QDeadlineTimer deadline_;
     QTimer poll_;
     bool answered_ = false;
-    quintptr answeredBox_ = 0;
+    std::unique_ptr<ShownBox> answeredBox_;
 };
 
 } // namespace xjt::test

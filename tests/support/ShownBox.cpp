@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <string_view>
@@ -41,6 +44,9 @@ public:
     bool textSelectable() const override {
         const auto* label = box_->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         return label && label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+    }
+    void pressCtrlC() override {
+        QTest::keyClick(box_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
     }
     bool isShown() const override { return box_ && box_->isVisible(); }
     void cancel() override {
@@ -106,16 +112,32 @@ public:
         return WindowText(GetDlgItem(box_, IdOf(button)));
     }
     bool blocksTheApplication() const override {
-        // Task-modal: no owner, and the application's other windows take no input meanwhile.
+        // Task-modal: no owner, and the thread's other windows take no input meanwhile. Qt's
+        // windows are not among them under the offscreen platform, so a test shows one of the
+        // system's own first; without one this could not be told.
         if (GetWindow(box_, GW_OWNER))
             return false;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && IsWindowEnabled(reinterpret_cast<HWND>(window->winId())))
-                return false;
-        }
-        return true;
+        struct Others {
+            HWND box;
+            bool any = false;
+            bool enabled = false;
+        } others{box_};
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM result) -> BOOL {
+                auto& seen = *reinterpret_cast<Others*>(result);
+                if (window != seen.box && IsWindowVisible(window)) {
+                    seen.any = true;
+                    seen.enabled = seen.enabled || IsWindowEnabled(window);
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&others));
+        return others.any && !others.enabled;
     }
     bool textSelectable() const override { return false; } // the system's box copies on Ctrl+C
+    // Not driven here: WM_COPY copies nothing in Wine's box.
+    void pressCtrlC() override { ADD_FAILURE() << "Ctrl+C is not given to the system's box"; }
     bool isShown() const override { return IsWindow(box_) && IsWindowVisible(box_); }
     void cancel() override {
         for (const int id : {IDCANCEL, IDNO, IDOK}) {

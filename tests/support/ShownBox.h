@@ -18,7 +18,8 @@ public:
     virtual QMessageBox::StandardButtons standardButtons() const = 0;
     virtual QMessageBox::StandardButton defaultButton() const = 0;
     virtual QString buttonText(QMessageBox::StandardButton button) const = 0;
-    // Modal to the whole application and owned by no window.
+    // Modal to the whole application and owned by no window. The system's box tells it from the
+    // thread's other windows of the system's, so a test shows one first (SystemWindow).
     virtual bool blocksTheApplication() const = 0;
     // The user can select the text with the mouse, to copy it.
     virtual bool textSelectable() const = 0;
@@ -27,6 +28,8 @@ public:
         press(button);
     }
     bool clicked() const { return clicked_; }
+    // Ctrl+C, as the user presses it to copy the box.
+    virtual void pressCtrlC() = 0;
     virtual bool isShown() const = 0;
     // Closes the box without an answer a test asked for.
     virtual void cancel() = 0;

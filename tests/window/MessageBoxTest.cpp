@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 #include "ModalBoxes.h"
 #include "ServiceDesk.h"
+#include "SystemWindow.h"
 #include "UrlCatcher.h"
 
 #include <QAbstractButton>
@@ -43,6 +44,8 @@ TEST(MessageBoxTest, ScriptedAnswerIsReturnedOnceWithoutABox) {
 }
 
 TEST(MessageBoxTest, OfferIsAnOwnerlessApplicationModalInformationBox) {
+    // A window of the application's own, which the box must keep from taking input.
+    [[maybe_unused]] const test::SystemWindow window;
     test::AnswerMessageBox answer([](test::ShownBox& box) {
         EXPECT_EQ(box.windowTitle(), kCaption);
         EXPECT_EQ(box.text(), kQuestion);

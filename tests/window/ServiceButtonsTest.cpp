@@ -6,6 +6,8 @@
 #include "UrlCatcher.h"
 #include "WindowSettings.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace xjt {
 namespace {
@@ -108,6 +111,71 @@ TEST(ServiceDeskTest, AnOfferTakenWithoutABrowserGivesTheAddress) {
     }
     ExpectAddressGiven(seen, QStringLiteral("http://127.0.0.1:9/svc/url.asp?buy=repair"));
 }
+
+// What the user did in the no-browser box's text before pressing Ctrl+C.
+struct CopyCase {
+    const char* name;
+    void (*before)(QLabel& text);
+    bool selectionOnly; // what Ctrl+C copies: the selection, or else the whole box
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NoBrowserBoxCopy : public testing::TestWithParam<CopyCase> {};
+
+// Ctrl+C copies the whole box, as the program's other boxes and the system's do, unless the user
+// has selected part of its text.
+TEST_P(NoBrowserBoxCopy, CtrlCCopiesTheWholeBoxOrTheSelection) {
+    if (!BrowserCannotOpen())
+        GTEST_SKIP() << "a real browser would open";
+    const QString url = QStringLiteral("http://127.0.0.1:9/svc/url.asp?buy=find");
+    QGuiApplication::clipboard()->setText(QStringLiteral("别的"));
+    QString ok;
+    QString copied;
+    {
+        test::AnswerMessageBox answer([&](test::ShownBox& box) {
+            // Qt's own box on every platform.
+            QWidget* shown = QApplication::activeModalWidget();
+            auto* text =
+                shown ? shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+            ASSERT_NE(text, nullptr);
+            GetParam().before(*text);
+            ok = box.buttonText(QMessageBox::Ok);
+            box.pressCtrlC();
+            copied = QGuiApplication::clipboard()->text();
+            box.click(QMessageBox::Ok);
+        });
+        ServiceDesk(QStringLiteral("http://127.0.0.1:9/svc/"))
+            .OpenServicePage(QStringLiteral("find"));
+    }
+
+    const QString line = QStringLiteral("---------------------------\n");
+    const QString expected = GetParam().selectionOnly
+                                 ? url
+                                 : line + QStringLiteral("系统提示\n") + line +
+                                       QStringLiteral("无法打开浏览器，请手动访问：\n") + url +
+                                       u'\n' + line + ok + QStringLiteral("   \n") + line;
+    EXPECT_EQ(copied.toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, NoBrowserBoxCopy,
+    testing::Values(CopyCase{"NothingDone", [](QLabel&) {}, false},
+                    CopyCase{"ClickedIntoTheText",
+                             [](QLabel& text) {
+                                 QTest::mouseClick(&text, Qt::LeftButton, {}, QPoint(2, 2));
+                             },
+                             false},
+                    CopyCase{"AddressSelected",
+                             [](QLabel& text) {
+                                 text.setFocus();
+                                 const int at = text.text().indexOf(QStringLiteral("http"));
+                                 text.setSelection(at, int(text.text().size()) - at);
+                             },
+                             true}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     BothButtons, ServiceButtonsTest,

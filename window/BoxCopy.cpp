@@ -1,0 +1,44 @@
+#include "BoxCopy.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMessageBox>
+#include <QShortcut>
+
+namespace xjt {
+
+namespace {
+
+QString SelectedText(const QMessageBox& box) {
+    for (const QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->hasSelectedText())
+            return label->selectedText();
+    }
+    return {};
+}
+
+QString WholeBoxText(const QMessageBox& box) {
+    const QString separator = QStringLiteral("---------------------------\n");
+    QString buttons;
+    for (const QAbstractButton* button : box.buttons())
+        buttons += button->text() + QStringLiteral("   ");
+    return separator + box.windowTitle() + u'\n' + separator + box.text() + u'\n' + separator +
+           buttons + u'\n' + separator;
+}
+
+} // namespace
+
+// A shortcut of the box's own, because a selectable label with the focus would take the key and
+// copy nothing when nothing is selected.
+void CopyWholeBoxOnCtrlC(QMessageBox& box) {
+    auto* copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box, [&box] {
+        const QString selected = SelectedText(box);
+        QGuiApplication::clipboard()->setText(selected.isEmpty() ? WholeBoxText(box) : selected);
+    });
+}
+
+} // namespace xjt
