@@ -13,7 +13,7 @@ bash tools/setup.sh package
 build=build-package
 cmake --preset package "$@"
 # Only what the package holds; cpack fails on anything installed but not built.
-cmake --build "$build" --target xunjitong xunjitong-demo-site xunjitong-man
+cmake --build "$build" --target xunjitong xunjitong-batch xunjitong-demo-site xunjitong-man
 rm -f "$build"/xunjitong_*.deb
 (cd "$build" && cpack >/dev/null)
 ls "$PWD/$build"/xunjitong_*.deb >&3
