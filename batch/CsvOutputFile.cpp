@@ -9,14 +9,6 @@
 
 namespace xjt::batch {
 
-namespace {
-
-QString CannotWrite(const QString& path, const QString& why) {
-    return QStringLiteral("无法写入输出文件 %1：%2").arg(path, why);
-}
-
-} // namespace
-
 CsvOutputFile::CsvOutputFile(QString path)
     : path_(std::move(path)) {}
 
@@ -32,11 +24,11 @@ std::unique_ptr<CsvOutputFile> CsvOutputFile::Open(const QString& path, bool res
 QString CsvOutputFile::Start() {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
-        return CannotWrite(path_, file.errorString());
+        return CannotWriteMessage(path_, file.errorString());
     file.write(kUtf8Bom);
     file.write(CsvHeader({}));
     if (!file.commit())
-        return CannotWrite(path_, file.errorString());
+        return CannotWriteMessage(path_, file.errorString());
     return {};
 }
 
@@ -76,7 +68,7 @@ QString CsvOutputFile::Write(const BatchRecord& record) {
 QString CsvOutputFile::Widen(qsizetype oldLabelCount, const QByteArray& line) {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
-        return CannotWrite(path_, file.errorString());
+        return CannotWriteMessage(path_, file.errorString());
     const QByteArray padding(columns_.Labels().size() - oldLabelCount, ',');
     file.write(kUtf8Bom);
     file.write(CsvHeader(columns_.Labels()));
@@ -84,7 +76,7 @@ QString CsvOutputFile::Widen(qsizetype oldLabelCount, const QByteArray& line) {
         // Closed before the rename: Windows renames over no open file.
         QFile old(path_);
         if (!old.open(QIODevice::ReadOnly))
-            return CannotWrite(path_, old.errorString());
+            return CannotWriteMessage(path_, old.errorString());
         CsvRecordReader reader(old);
         reader.Next(); // the old header
         while (const std::optional<QByteArray> record = reader.Next())
@@ -92,16 +84,16 @@ QString CsvOutputFile::Widen(qsizetype oldLabelCount, const QByteArray& line) {
     }
     file.write(line);
     if (!file.commit())
-        return CannotWrite(path_, file.errorString());
+        return CannotWriteMessage(path_, file.errorString());
     return {};
 }
 
 QString CsvOutputFile::Append(const QByteArray& line) {
     QFile file(path_);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return CannotWrite(path_, file.errorString());
+        return CannotWriteMessage(path_, file.errorString());
     if (file.write(line) != line.size() || !file.flush())
-        return CannotWrite(path_, file.errorString());
+        return CannotWriteMessage(path_, file.errorString());
     return {};
 }
 

@@ -9,14 +9,6 @@
 
 namespace xjt::batch {
 
-namespace {
-
-QString CannotWrite(const QString& path, const QString& why) {
-    return QStringLiteral("无法写入输出文件 %1：%2").arg(path, why);
-}
-
-} // namespace
-
 JsonLinesOutputFile::JsonLinesOutputFile(QString path)
     : path_(std::move(path)) {}
 
@@ -32,7 +24,7 @@ std::unique_ptr<JsonLinesOutputFile> JsonLinesOutputFile::Open(const QString& pa
 QString JsonLinesOutputFile::Start() {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) || !file.commit())
-        return CannotWrite(path_, file.errorString());
+        return CannotWriteMessage(path_, file.errorString());
     return {};
 }
 
@@ -60,10 +52,10 @@ bool JsonLinesOutputFile::Holds(const QString& identifier) const {
 QString JsonLinesOutputFile::Write(const BatchRecord& record) {
     QFile file(path_);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return CannotWrite(path_, file.errorString());
+        return CannotWriteMessage(path_, file.errorString());
     const QByteArray line = JsonLine(record);
     if (file.write(line) != line.size() || !file.flush())
-        return CannotWrite(path_, file.errorString());
+        return CannotWriteMessage(path_, file.errorString());
     identifiers_.insert(record.identifier);
     return {};
 }

@@ -19,4 +19,9 @@ public:
     virtual QString Finish() { return {}; }
 };
 
+// The one-line message for an output file that cannot be written.
+inline QString CannotWriteMessage(const QString& path, const QString& why) {
+    return QStringLiteral("无法写入输出文件 %1：%2").arg(path, why);
+}
+
 } // namespace xjt::batch
