@@ -33,7 +33,7 @@ packages=(
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   wine wine64 nsis
-  dpkg-dev build-essential cmake ninja-build pkg-config python3 perl ccache
+  dpkg-dev build-essential cmake ninja-build pkg-config python3 perl ccache icu-devtools
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libboost-dev googletest
   xvfb xauth x11-utils fonts-wqy-microhei zip unzip
   openbox xdotool xclip imagemagick

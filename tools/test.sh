@@ -1,11 +1,34 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks formatting and layering, builds everything with warnings as
-# errors and runs every test.
+# errors and runs every test. Prints how long each stage took at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib/stages.sh
 
+windows=1
+[[ ${XJT_SKIP_WINDOWS:-} == 1 ]] && windows=0
+
+stage "set-up"
 bash tools/setup.sh test
+if ((windows)); then
+    bash tools/setup.sh windows
+    # The Windows libraries need nothing from the Linux stages, which leave cores idle while their
+    # tests wait on timers, sockets and windows: they are built meanwhile, at a lower priority so
+    # that those tests keep their pace. A finished library is only looked up.
+    deps_log=${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong/deps.log
+    mkdir -p "$(dirname "$deps_log")"
+    echo "building the Windows libraries in the background (log: $deps_log)"
+    set -m
+    nice -n 10 bash tools/windows/deps.sh >"$deps_log" 2>&1 &
+    deps=$!
+    set +m
+    # A failing Linux stage ends the run, and the library builds with it.
+    trap 'kill -- -"$deps" 2>/dev/null || true' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+fi
 
+stage "format and layering"
 bash tools/check/format.sh
 python3 tools/check/layers.py
 
@@ -13,8 +36,10 @@ python3 tools/check/layers.py
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
+stage "build"
 cmake --preset default
 cmake --build build
+stage "tests"
 python3 tools/check/test-timeouts.py build
 ctest --test-dir build --output-on-failure
 
@@ -22,9 +47,11 @@ ctest --test-dir build --output-on-failure
 # UndefinedBehaviorSanitizer: any finding ends the test program, and so fails the run. Tests of
 # programs not built here (the window's and start-up's), and the configuration check, which
 # builds nothing, are left out.
+stage "ASan + UBSan build"
 cmake --preset asan
 cmake --build build-asan -j "$(nproc)" \
     --target xjt_text_tests xjt_net_tests xjt_match_tests xjt_lookup_tests xjt_batch_tests
+stage "ASan + UBSan tests"
 not_here='_NOT_BUILT$|^real_window_check$|^site_address_check$'
 python3 tools/check/test-timeouts.py build-asan "$not_here"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
@@ -32,18 +59,30 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -E "$not_here"
 
 # The Debian package: its files, desktop entry and AppStream data, and its program's window.
+stage "package check"
 bash tools/check/check-package.sh
 
 # A short run of each fuzz target, built with clang's libFuzzer.
+stage "fuzz build and runs"
 cmake --preset fuzz
 cmake --build build-fuzz
 python3 tools/check/test-timeouts.py build-fuzz
 ctest --test-dir build-fuzz --output-on-failure
 
-# The Windows program: cross-built with the cached Qt (built first when missing), its tests run
-# under Wine, its portable zip unpacked and started. XJT_SKIP_WINDOWS=1 leaves it out.
-if [[ ${XJT_SKIP_WINDOWS:-} == 1 ]]; then
-    echo "the Windows stage is left out (XJT_SKIP_WINDOWS=1): this run tested Linux only"
-else
+# The Windows program: cross-built with the Qt built above, its tests run under Wine, its portable
+# zip unpacked and started. XJT_SKIP_WINDOWS=1 leaves it out.
+if ((windows)); then
+    stage "waiting for the Windows libraries"
+    if ! wait "$deps"; then
+        tail -n 40 "$deps_log" >&2
+        echo "building the Windows libraries failed; the whole log: $deps_log" >&2
+        exit 1
+    fi
+    trap - EXIT
+    grep '^built ' "$deps_log" || true
+    stage "Windows build, tests and zip check"
     bash tools/windows.sh test
+else
+    echo "the Windows stage is left out (XJT_SKIP_WINDOWS=1): this run tested Linux only"
 fi
+stages_report

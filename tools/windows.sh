@@ -8,6 +8,7 @@
 #   tools/windows.sh test             build, tests and the zip check (what tools/test.sh runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib/stages.sh
 
 mode=all
 shot=""
@@ -19,6 +20,7 @@ for arg in "$@"; do
     esac
 done
 
+stage "Windows set-up and libraries"
 bash tools/setup.sh windows
 export XJT_WINDOWS_DEPS=${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong
 bash tools/windows/deps.sh
@@ -27,18 +29,23 @@ install -D -m 644 /usr/share/qt6/translations/qtbase_zh_CN.qm \
     "$XJT_WINDOWS_DEPS/qt/translations/qtbase_zh_CN.qm"
 
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true CMAKE_CXX_COMPILER_LAUNCHER=ccache
+stage "Windows build"
 build=build-windows
 cmake --preset windows
 cmake --build "$build"
+stage "Windows tests under Wine"
 bash tools/windows/run-tests.sh "$build"
 
+stage "installer and zip"
 rm -f "$build"/xunjitong-*-win64.*
 (cd "$build" && cpack >/dev/null)
 installer=$(ls "$PWD/$build"/xunjitong-*-win64.exe)
 zip=$(ls "$PWD/$build"/xunjitong-*-win64.zip)
+stage "zip check"
 bash tools/windows/check-zip.sh "$zip"
 
 if [[ $mode == all ]]; then
+    stage "installer check"
     # The lookup goes to the Linux build of the demo site.
     bash tools/setup.sh run
     [[ -f build/CMakeCache.txt ]] || cmake --preset run
@@ -47,3 +54,4 @@ if [[ $mode == all ]]; then
 fi
 echo "installer: $installer ($(du -h "$installer" | cut -f1))"
 echo "zip:       $zip ($(du -h "$zip" | cut -f1))"
+stages_report

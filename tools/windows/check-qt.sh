@@ -8,8 +8,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(realpath -m "${1:-$root/build-windows-check}")
 qt=${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong/qt
 
-for f in bin/Qt6Test.dll plugins/platforms/qoffscreen.dll plugins/platforms/qwindows.dll \
-  plugins/styles/qwindowsvistastyle.dll; do
+for f in bin/Qt6Test.dll plugins/platforms/qoffscreen.dll plugins/platforms/qwindows.dll; do
   [ -f "$qt/$f" ] || { echo "missing: $qt/$f" >&2; exit 1; }
 done
 
@@ -19,4 +18,4 @@ cmake --build "$build"
 
 source "$root/tools/windows/wine-env.sh" "$build/wine"
 QT_QPA_PLATFORM=offscreen timeout 120 "$XJT_WINE" "$build/qt_windows_check.exe"
-QT_QPA_PLATFORM=windows timeout 180 xvfb-run -a "$XJT_WINE" "$build/qt_windows_check.exe" hasWindowsStyle
+QT_QPA_PLATFORM=windows timeout 180 xvfb-run -a "$XJT_WINE" "$build/qt_windows_check.exe" hasFusionStyle

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds, once, the libraries a Windows build of xunjitong links against, outside the tree:
 #   icu    ICU from Debian's source package, with only the data Qt uses
-#   qt     qtbase from Debian's source package, on that ICU, so QStringDecoder knows GBK and Big5
+#   qt     qtbase from Debian's source package, on that ICU, so QStringDecoder knows GBK and Big5;
+#          only what the program and its tests use
 #   gtest  GoogleTest and GoogleMock from /usr/src/googletest
 #   boost  a folder holding only Debian's Boost headers, so /usr/include stays out of the build
 # Each lands in ${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong/NAME-HASH, the hash taken over the steps
@@ -61,45 +62,81 @@ cached() {
   echo "$out"
 }
 
-# ICU's data is made by ICU's own tools, so they are built for this machine first. Of the data,
-# Qt reads the converters (QStringDecoder), the time zones (QTimeZone on Windows) and the root
-# collation (QCollator); the rest, mostly locale names and dictionaries, is left out.
+# ICU's data is made by ICU's own tools, which run on this machine. Debian's icu-devtools are those
+# tools built from the very source package built here, so the cross build is pointed at them
+# instead of a native build of ICU: it reads only the two settings files that configuring ICU for
+# this machine writes, and calls icupkg and pkgdata. Of the data, Qt reads the converters
+# (QStringDecoder), the time zones (QTimeZone on Windows) and the root collation (QCollator); the
+# rest, mostly locale names and dictionaries, is left out. Qt links ICU's common and i18n
+# libraries and the data, so the I/O library is not built.
 build_icu() {
-  local out=$1 src=$2 b=$cache/build/icu
-  rm -rf "$b" && mkdir -p "$b/native" "$b/cross"
+  local out=$1 src=$2 tools_version=$3 b=$cache/build/icu tool
+  if [ "$tools_version" != "$(basename "$src" | sed 's/^icu-//')" ]; then
+    echo "icu-devtools $tools_version is not the version of $src: run tools/setup.sh windows" >&2
+    return 1
+  fi
+  rm -rf "$b" && mkdir -p "$b/native/bin" "$b/cross"
   cp -a "$src" "$b/icu"
-  (cd "$b/native" && CC="ccache gcc" CXX="ccache g++" ../icu/source/configure \
-    --disable-tests --disable-samples --disable-extras --disable-layoutex && make -j"$jobs")
+  (cd "$b/native" && ../icu/source/configure --disable-tests --disable-samples --disable-extras \
+    --disable-layoutex --disable-icuio && make config/icucross.mk config/icucross.inc)
+  for tool in icupkg pkgdata; do
+    ln -s "$(PATH=/usr/sbin:/usr/bin command -v "$tool")" "$b/native/bin/$tool"
+  done
 
-  local dat=$b/icu/source/data/in/icudt72l.dat icupkg=(env LD_LIBRARY_PATH="$b/native/lib" "$b/native/bin/icupkg")
-  "${icupkg[@]}" -l "$dat" |
+  local dat=$b/icu/source/data/in/icudt72l.dat icupkg=$b/native/bin/icupkg
+  "$icupkg" -l "$dat" |
     grep -vxE '[^/]*\.cnv|cnvalias\.icu|(zoneinfo64|timezoneTypes|metaZones|windowsZones)\.res|coll/(root\.res|ucadata\.icu)' \
       >"$b/left-out.lst"
   # icupkg names the items after the file it writes, so the trimmed one keeps ICU's name.
   mkdir "$b/trimmed"
-  "${icupkg[@]}" -r "$b/left-out.lst" "$dat" "$b/trimmed/icudt72l.dat"
+  "$icupkg" -r "$b/left-out.lst" "$dat" "$b/trimmed/icudt72l.dat"
   mv "$b/trimmed/icudt72l.dat" "$dat"
-  "${icupkg[@]}" -l "$dat" >&2
+  "$icupkg" -l "$dat" >&2
 
   (cd "$b/cross" && CC="ccache $mingw-gcc-posix" CXX="ccache $mingw-g++-posix" ../icu/source/configure \
     --host=$mingw --with-cross-build="$b/native" --prefix="$out" \
-    --disable-tests --disable-samples --disable-extras --disable-layoutex --disable-tools &&
+    --disable-tests --disable-samples --disable-extras --disable-layoutex --disable-icuio --disable-tools &&
     make -j"$jobs" && make install)
   rm -rf "$b"
 }
 
 # Only what the program and its tests use; -icu is what gives QStringDecoder the legacy encodings.
-# Direct2D stays on: without it qwindows.dll does not link.
+# Direct2D stays on: without it qwindows.dll does not link. Each feature switched off below is one
+# that nothing of ours includes or calls, and that the Windows tests, the zip and the installer
+# check pass without; the plugins that remain are qwindows (shipped), qoffscreen (the tests),
+# qminimal and qcertonlybackend (no feature turns those two off; neither is loaded or shipped).
 build_qt() {
-  local out=$1 src=$2 icu=$3 b=$cache/build/qt
+  local out=$1 src=$2 icu=$3 b=$cache/build/qt feature off=()
+  # Kept inside the function, so that the cache's hash covers them.
+  local features_off=(
+    # No OpenGL, Vulkan, SQL, XML, printing or Qt Concurrent, no tablets, JPEG or D-Bus.
+    vulkan sql xml printsupport concurrent tabletevent jpeg
+    # The Direct2D platform plugin (qdirect2d), a second build of the windows one: qwindows is used.
+    direct2d1_1
+    # Image format and input plugins (qgif, qico, qtuiotouchplugin): the program reads only its
+    # PNG icons, which Qt reads without a plugin, and has no touch input.
+    gif ico tuiotouch
+    # The program sets the Fusion style itself, and the zip never held the Vista style plugin.
+    style-windowsvista
+    # Gui parts never used: PDF and ODF writing, Markdown, animated images, the tray, undo stacks.
+    pdf textodfwriter textmarkdownreader textmarkdownwriter movie systemtrayicon
+    undocommand undostack undogroup
+    # Widgets never used: graphics view, MDI area, calendar and date edits, colour, font and wizard
+    # dialogs, the undo view.
+    graphicsview mdiarea calendarwidget datetimeedit colordialog fontdialog wizard undoview
+    # The lookups speak HTTP through their own client and use Qt's network module only to parse
+    # cookies: no QNetworkAccessManager, TLS (Schannel), disk cache, local sockets, DNS records
+    # or SCTP.
+    http schannel ssl networkdiskcache localserver dnslookup sctp
+  )
   rm -rf "$b" && mkdir -p "$b"
+  for feature in "${features_off[@]}"; do off+=("-no-feature-$feature"); done
   # Qt compiles with precompiled headers, which ccache passes straight to the compiler. Telling
   # ccache to cache them anyway made a cold build a third slower (2640 s against 1990 s on two
   # cores), and the finished Qt is kept here as a whole anyway.
   (cd "$b" && "$src/configure" -prefix "$out" -release -nomake examples -nomake tests \
     -icu -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion \
-    -no-openssl -no-dbus -no-opengl -no-feature-vulkan -no-feature-sql -no-feature-xml \
-    -no-feature-printsupport -no-feature-concurrent -no-feature-tabletevent -no-feature-jpeg \
+    -no-openssl -no-dbus -no-opengl "${off[@]}" \
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$out/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$icu" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache &&
@@ -122,6 +159,8 @@ build_boost() {
   mkdir -p "$1/include" && ln -s /usr/include/boost "$1/include/boost"
 }
 
+icu_tools_version() { dpkg-query -W -f='${Version}' icu-devtools; }
+
 main() {
   # Each build on a line of its own: in an && list bash would ignore set -e inside it too.
   local want=("$@") name icu="" qt prefix
@@ -129,10 +168,10 @@ main() {
   for name in "${want[@]}"; do
     case $name in
       icu)
-        icu=$(cached icu "$(debian_source icu)")
+        icu=$(cached icu "$(debian_source icu)" "$(icu_tools_version)")
         echo "ICU: $icu (DLLs in $icu/bin)" ;;
       qt)
-        [ -n "$icu" ] || icu=$(cached icu "$(debian_source icu)")
+        [ -n "$icu" ] || icu=$(cached icu "$(debian_source icu)" "$(icu_tools_version)")
         qt=$(cached qt "$(debian_source qt6-base)" "$icu")
         echo "Qt: $qt (qt-cmake: $qt/bin/qt-cmake)" ;;
       gtest)

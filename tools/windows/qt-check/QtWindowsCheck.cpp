@@ -67,13 +67,11 @@ private slots:
         QVERIFY(collator.compare(u"a", u"B") < 0);
     }
 
-    void hasWindowsStyle() {
-#ifndef Q_OS_WIN
-        QSKIP("only Windows has this style");
-#endif
-        QVERIFY2(
-            QStyleFactory::keys().contains(QStringLiteral("windowsvista"), Qt::CaseInsensitive),
-            qPrintable(QStyleFactory::keys().join(u' ')));
+    // The program draws with Fusion on every platform, and Qt for Windows carries no other
+    // style plugin; the windows platform must come up with it.
+    void hasFusionStyle() {
+        QVERIFY2(QStyleFactory::keys().contains(QStringLiteral("Fusion"), Qt::CaseInsensitive),
+                 qPrintable(QStyleFactory::keys().join(u' ')));
         qInfo("platform %s", qPrintable(QGuiApplication::platformName()));
     }
 };
