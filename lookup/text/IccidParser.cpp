@@ -7,12 +7,12 @@ namespace xjt {
 
 namespace {
 
-constexpr QStringView kRowPattern =
+constexpr QStringView kIccidRowPattern =
     u"<th width=\"26%\" scope=\"row\"><div class=\"(.*?)\">(.*?)<div align=\"right\">(.*?)</div>"
     u"(.*?)</div></th>(.*?)<td width=\"74%\">(.*?)<div class=\"STYLE14\"><span "
     u"class=\"STYLE15\">(.*?)</span>(.*?)</div></td>";
-constexpr int kLabelGroup = 3;
-constexpr int kValueGroup = 7;
+constexpr int kIccidLabelGroup = 3;
+constexpr int kIccidValueGroup = 7;
 
 // The site wraps long values after an opening parenthesis onto an indented line.
 QString JoinWrappedLines(QString rows) {
@@ -23,14 +23,14 @@ QString JoinWrappedLines(QString rows) {
 } // namespace
 
 QString ParseIccidResult(QStringView page) {
-    RowMatcher matcher(kRowPattern);
+    RowMatcher matcher(kIccidRowPattern);
     if (!matcher.Exec(page))
         return kErr.toString();
 
     QString result;
     do {
-        result += Trim(matcher.Match(kLabelGroup)) + QLatin1Char(':') +
-                  Trim(matcher.Match(kValueGroup)) + QStringLiteral("\r\n");
+        result += Trim(matcher.Match(kIccidLabelGroup)) + QLatin1Char(':') +
+                  Trim(matcher.Match(kIccidValueGroup)) + QStringLiteral("\r\n");
     } while (matcher.ExecNext());
     return JoinWrappedLines(std::move(result));
 }

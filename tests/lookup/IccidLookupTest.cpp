@@ -10,13 +10,13 @@
 namespace xjt::test {
 namespace {
 
-const QString kStart = QStringLiteral("正在查询归属地");
-const QString kEnd = QStringLiteral("查询结束");
+const QString kIccidStart = QStringLiteral("正在查询归属地");
+const QString kIccidEnd = QStringLiteral("查询结束");
 const QString kRemark =
     QStringLiteral("由于现在移动,电信和联通的ICCID编码规则都比较混乱所以本查询结果仅供参考!");
 
-QString Framed(const QString& result) {
-    return JoinLines({kStart, {}}) + result + JoinLines({{}, kRemark, {}, kEnd});
+QString FramedIccid(const QString& result) {
+    return JoinLines({kIccidStart, {}}) + result + JoinLines({{}, kRemark, {}, kIccidEnd});
 }
 
 QString Rows(const QString& iccid, const QString& carrier, const QString& cardType) {
@@ -32,8 +32,9 @@ TEST_F(IccidLookup, ShowsTheRowsWithoutAnOffer) {
     OpenWindow();
     Click(form->btniccid);
 
-    EXPECT_EQ(Pane(), Framed(Rows(QStringLiteral("898600F7171271417515"),
-                                  QStringLiteral("中国移动"), QStringLiteral("GSM卡(全球通)"))));
+    EXPECT_EQ(Pane(),
+              FramedIccid(Rows(QStringLiteral("898600F7171271417515"), QStringLiteral("中国移动"),
+                               QStringLiteral("GSM卡(全球通)"))));
     const auto requests = site->Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].Target(), "/iccid/");
@@ -62,12 +63,13 @@ TEST_P(ChinaUnicom, OfferComesBeforeAnyRequest) {
     });
     Click(form->btniccid);
 
-    EXPECT_EQ(paneWhileAsking, JoinLines({kStart}));
+    EXPECT_EQ(paneWhileAsking, JoinLines({kIccidStart}));
     EXPECT_EQ(requestsWhileAsking, 0u);
     EXPECT_EQ(question,
               QStringLiteral("系统检测到您的ICCID归属于中国联通，是否需要付费查询号码服务"));
-    EXPECT_EQ(Pane(), Framed(Rows(QStringLiteral("89860117851012345678"),
-                                  QStringLiteral("中国联通"), QStringLiteral("WCDMA卡(沃4G)"))));
+    EXPECT_EQ(Pane(),
+              FramedIccid(Rows(QStringLiteral("89860117851012345678"), QStringLiteral("中国联通"),
+                               QStringLiteral("WCDMA卡(沃4G)"))));
     if (yes) {
         ASSERT_EQ(browser.opened.size(), 1);
         EXPECT_EQ(browser.opened[0].toString(), kServiceBase + QStringLiteral("url.asp?buy=iccid"));
@@ -113,21 +115,22 @@ TEST_F(IccidLookup, FailuresEndAsTheDeviceLookupsDo) {
         {"no token",
          {GbkPage(QStringLiteral("<p>首页</p>"))},
          JoinLines(
-             {kStart,
+             {kIccidStart,
               QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版"),
-              kEnd})},
+              kIccidEnd})},
         {"token page failed",
          {Status(503, "Service Unavailable")},
-         JoinLines({kStart, QStringLiteral("网络异常请稍后再试"), kEnd})},
+         JoinLines({kIccidStart, QStringLiteral("网络异常请稍后再试"), kIccidEnd})},
         {"failed query",
          {TokenPage(QStringLiteral("t")), Status(404, "Not Found")},
-         JoinLines({kStart, QStringLiteral("网络异常请稍后再试"), {}, {}, kRemark, {}, kEnd})},
+         JoinLines(
+             {kIccidStart, QStringLiteral("网络异常请稍后再试"), {}, {}, kRemark, {}, kIccidEnd})},
         {"no rows",
          {TokenPage(QStringLiteral("t")), GbkPage(QStringLiteral("<p>无</p>"))},
          JoinLines(
-             {kStart,
+             {kIccidStart,
               QStringLiteral("软件获取查询数据异常无法使用,请加入我们的QQ群:507318264获取新版"),
-              kEnd})},
+              kIccidEnd})},
     };
     for (const Case& c : cases) {
         StartSite(c.script);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <stdexcept>
+
 namespace xjt::test {
 
 loopback::Reply GbkPage(const QString& html, const std::string& extraHeaders) {
@@ -17,6 +19,10 @@ loopback::Reply GbkPage(const QString& html, const std::string& extraHeaders) {
                   "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
                   body.toStdString();
     return reply;
+}
+
+QString FailingIccidParse(QStringView) {
+    throw std::runtime_error("unreadable page");
 }
 
 loopback::Reply TokenPage(const QString& token, const std::string& extraHeaders) {

@@ -6,6 +6,7 @@
 #include "WindowSettings.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ inline const QString kServiceBase = QStringLiteral("http://service.test/");
 loopback::Reply GbkPage(const QString& html, const std::string& extraHeaders = {});
 loopback::Reply TokenPage(const QString& token, const std::string& extraHeaders = {});
 loopback::Reply Status(int code, const std::string& reason);
+// A reader of ICCID pages that fails on every page.
+QString FailingIccidParse(QStringView page);
 
 // The real window against a loopback site, with the browser caught.
 class LookupTest : public testing::Test {

@@ -11,14 +11,8 @@
 #include <QString>
 #include <QStringView>
 
-#include <stdexcept>
-
 namespace xjt::test {
 namespace {
-
-QString FailingIccidParse(QStringView) {
-    throw std::runtime_error("unreadable page");
-}
 
 loopback::Reply Reset() {
     return {.bytes = {}, .after = loopback::Reply::After::Reset};

@@ -21,10 +21,6 @@ DeviceResult FailingDeviceParse(QStringView) {
     throw std::bad_alloc();
 }
 
-QString FailingIccidParse(QStringView) {
-    throw std::runtime_error("unreadable page");
-}
-
 // The lookups straight on the real pane, with a page reader that fails once the site has answered.
 class ParserFailure : public LookupTest {
 protected:

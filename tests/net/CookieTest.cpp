@@ -21,9 +21,9 @@ std::string CookieLineOf(const loopback::Request& request) {
 }
 
 TEST(CookieTest, TokenPageCookiesGoWithTheSecondRequestAndNoLaterClient) {
-    LoopbackSite site({Ok(TokenPage("t1"), "text/html",
+    LoopbackSite site({Ok(TokenHtml("t1"), "text/html",
                           "Set-Cookie: sid=ab12; path=/\r\nSet-Cookie: lang=zh-cn\r\n"),
-                       Ok("result"), Ok(TokenPage("t2"))});
+                       Ok("result"), Ok(TokenHtml("t2"))});
     {
         QueryClient client(QuickOptions(site.BaseUrl()));
         client.Get(Url(site));

@@ -34,7 +34,6 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
 
 const std::string kHead = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
 const std::string kChunked = kHead + "Transfer-Encoding: chunked\r\n\r\n";
-const std::string kBigField = "X-Padding: " + std::string(64 * 1024, 'p') + "\r\n";
 
 FaultCase Fails(const char* name, std::string bytes, After after, int status = 0) {
     return {name, {.bytes = std::move(bytes), .after = after}, std::nullopt, status};

@@ -23,8 +23,8 @@ using After = Reply::After;
 constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::size_t kBodyCap = 64 * kMiB;
 
-const std::string kHead = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
-const std::string kChunked = kHead + "Transfer-Encoding: chunked\r\n\r\n";
+const std::string kPlainHead = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
+const std::string kPlainChunked = kPlainHead + "Transfer-Encoding: chunked\r\n\r\n";
 
 std::string Hex(std::size_t value) {
     char digits[20];
@@ -77,50 +77,55 @@ TEST_P(HostileReplyTest, FailsAtItsCapWithoutWaiting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileReplyTest,
-    testing::Values(
-        HostileCase{"BodyStreamsPastTheCap",
-                    [] { return kHead + "\r\n" + std::string(kBodyCap + 1, 'b'); }, After::Close},
-        HostileCase{"ChunksPastTheCap",
-                    [] {
-                        const std::string chunk =
-                            Hex(kMiB) + "\r\n" + std::string(kMiB, 'c') + "\r\n";
-                        return kChunked + Repeated(chunk, kBodyCap / kMiB + 1);
-                    }},
-        HostileCase{
-            "LengthPastTheCap",
-            [] { return kHead + "Content-Length: " + std::to_string(kBodyCap + 1) + "\r\n\r\nb"; }},
-        HostileCase{"GiantTrailer",
-                    [] {
-                        return kChunked +
-                               "5\r\nhello\r\n0\r\nX-Trailer: " + std::string(2 * kMiB, 't') +
-                               "\r\n\r\n";
-                    }},
-        HostileCase{"ManyTrailerFields",
-                    [] {
-                        const std::string field = "X-T: " + std::string(100, 't') + "\r\n";
-                        return kChunked + "5\r\nhello\r\n0\r\n" + Repeated(field, 20000) + "\r\n";
-                    }},
-        HostileCase{"GiantChunkExtension",
-                    [] {
-                        return kChunked + "5;x=" + std::string(2 * kMiB, 'e') +
-                               "\r\nhello\r\n0\r\n\r\n";
-                    }},
-        HostileCase{"ChunkExtensionsAddUp",
-                    [] {
-                        const std::string chunk =
-                            "1;x=" + std::string(64 * 1024, 'e') + "\r\nh\r\n";
-                        return kChunked + Repeated(chunk, 20) + "0\r\n\r\n";
-                    }},
-        HostileCase{"ChunkSizeLinesAddUp",
-                    [] {
-                        const std::string chunk = std::string(64 * 1024, '0') + "1\r\nh\r\n";
-                        return kChunked + Repeated(chunk, 20) + "0\r\n\r\n";
-                    }},
-        HostileCase{"EndlessContinue",
-                    [] {
-                        return Repeated("HTTP/1.1 100 Continue\r\n\r\n", 50000) + kHead +
-                               "Content-Length: 2\r\n\r\nok";
-                    }}),
+    testing::Values(HostileCase{"BodyStreamsPastTheCap",
+                                [] { return kPlainHead + "\r\n" + std::string(kBodyCap + 1, 'b'); },
+                                After::Close},
+                    HostileCase{"ChunksPastTheCap",
+                                [] {
+                                    const std::string chunk =
+                                        Hex(kMiB) + "\r\n" + std::string(kMiB, 'c') + "\r\n";
+                                    return kPlainChunked + Repeated(chunk, kBodyCap / kMiB + 1);
+                                }},
+                    HostileCase{"LengthPastTheCap",
+                                [] {
+                                    return kPlainHead +
+                                           "Content-Length: " + std::to_string(kBodyCap + 1) +
+                                           "\r\n\r\nb";
+                                }},
+                    HostileCase{"GiantTrailer",
+                                [] {
+                                    return kPlainChunked + "5\r\nhello\r\n0\r\nX-Trailer: " +
+                                           std::string(2 * kMiB, 't') + "\r\n\r\n";
+                                }},
+                    HostileCase{"ManyTrailerFields",
+                                [] {
+                                    const std::string field =
+                                        "X-T: " + std::string(100, 't') + "\r\n";
+                                    return kPlainChunked + "5\r\nhello\r\n0\r\n" +
+                                           Repeated(field, 20000) + "\r\n";
+                                }},
+                    HostileCase{"GiantChunkExtension",
+                                [] {
+                                    return kPlainChunked + "5;x=" + std::string(2 * kMiB, 'e') +
+                                           "\r\nhello\r\n0\r\n\r\n";
+                                }},
+                    HostileCase{"ChunkExtensionsAddUp",
+                                [] {
+                                    const std::string chunk =
+                                        "1;x=" + std::string(64 * 1024, 'e') + "\r\nh\r\n";
+                                    return kPlainChunked + Repeated(chunk, 20) + "0\r\n\r\n";
+                                }},
+                    HostileCase{"ChunkSizeLinesAddUp",
+                                [] {
+                                    const std::string chunk =
+                                        std::string(64 * 1024, '0') + "1\r\nh\r\n";
+                                    return kPlainChunked + Repeated(chunk, 20) + "0\r\n\r\n";
+                                }},
+                    HostileCase{"EndlessContinue",
+                                [] {
+                                    return Repeated("HTTP/1.1 100 Continue\r\n\r\n", 50000) +
+                                           kPlainHead + "Content-Length: 2\r\n\r\nok";
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<std::string> Cookies(const std::string& prefix, int count, std::size_t valueSize = 1) {
@@ -245,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PaintCadenceTest,
     testing::Values(SlowReplyCase{"WholeReplyDripped", Dripped(Ok(kSlowBody))},
                     SlowReplyCase{"BodyDrippedInChunks",
-                                  Dripped({.bytes = kChunked + Hex(kSlowBody.size()) + "\r\n" +
+                                  Dripped({.bytes = kPlainChunked + Hex(kSlowBody.size()) + "\r\n" +
                                                     kSlowBody + "\r\n0\r\n\r\n"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -301,11 +306,6 @@ TEST(RequestDeadlineTest, TheDeadlineAlsoEndsAConnect) {
     EXPECT_LT(spent, 8s);
 }
 
-struct Abandoned : std::runtime_error {
-    Abandoned()
-        : std::runtime_error("abandoned") {}
-};
-
 // A window that closes mid-lookup throws from its paint callback: the request ends there.
 class AbandonTest : public testing::TestWithParam<SlowReplyCase> {};
 
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AbandonTest,
     testing::Values(SlowReplyCase{"InTheHead", Dripped(Ok(std::string(1000, 'a')))},
                     SlowReplyCase{"InTheBody",
-                                  Dripped({.bytes = kHead + "Content-Length: 1000\r\n\r\n" +
+                                  Dripped({.bytes = kPlainHead + "Content-Length: 1000\r\n\r\n" +
                                                     std::string(1000, 'a')})}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -111,11 +111,6 @@ TEST(NameResolutionTest, AStuckNameDelaysNoLaterLookup) {
     EXPECT_TRUE(resolver.Release());
 }
 
-struct Abandoned : std::runtime_error {
-    Abandoned()
-        : std::runtime_error("abandoned") {}
-};
-
 TEST(NameResolutionTest, ThrowingWhileWaitingEndsTheWaitForANameAtOnce) {
     StuckResolver resolver;
     QueryClientOptions options = QuickOptions(NamedUrl(80));

@@ -1,4 +1,5 @@
 #include "ReplyReader.h"
+#include "NetTestSupport.h"
 #include "QueryError.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 
 namespace xjt {
 namespace {
+
+using test::kBigField;
 
 struct ReaderCase {
     const char* name;
@@ -49,7 +52,6 @@ TEST_P(ReplyReaderTest, ReadsTheSameReplyHoweverTheBytesArrive) {
 }
 
 const std::string kBigBody(9 * 1024 * 1024, 'b'); // past Beast's 8 MB default body limit
-const std::string kBigField = "X-Padding: " + std::string(64 * 1024, 'p') + "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplyReaderTest,

@@ -31,7 +31,7 @@ std::string PostHead(const LoopbackSite& site, const std::string& target, std::s
 }
 
 TEST(RequestBytesTest, DeviceTokenPage) {
-    LoopbackSite site({Ok(TokenPage("t1"))});
+    LoopbackSite site({Ok(TokenHtml("t1"))});
     QueryClient client(QuickOptions(site.BaseUrl()));
     client.Get(Url(site));
     ASSERT_EQ(site.Requests().size(), 1u);
@@ -39,7 +39,7 @@ TEST(RequestBytesTest, DeviceTokenPage) {
 }
 
 TEST(RequestBytesTest, IccidTokenPage) {
-    LoopbackSite site({Ok(TokenPage("t1"))});
+    LoopbackSite site({Ok(TokenHtml("t1"))});
     QueryClient client(QuickOptions(site.BaseUrl()));
     client.Get(Url(site, "iccid/"));
     ASSERT_EQ(site.Requests().size(), 1u);
@@ -65,7 +65,7 @@ TEST(RequestBytesTest, IccidResultGetSendsTheTargetAsTypedWithQuestionMarksForNo
 }
 
 TEST(RequestBytesTest, DeviceTokenAndQueryPostOnANewConnection) {
-    LoopbackSite site({Ok(TokenPage("t1")), Ok("answer")});
+    LoopbackSite site({Ok(TokenHtml("t1")), Ok("answer")});
     QueryClient client(QuickOptions(site.BaseUrl()));
     client.Get(Url(site));
     client.Post(Url(site, "result/"), {u"qm_token=t1"_s, u"postsn=356789012345678"_s});
@@ -81,7 +81,7 @@ TEST(RequestBytesTest, DeviceTokenAndQueryPostOnANewConnection) {
 }
 
 TEST(RequestBytesTest, IccidTokenAndQueryShareOneConnection) {
-    LoopbackSite site({Ok(TokenPage("t1")), Ok("answer")});
+    LoopbackSite site({Ok(TokenHtml("t1")), Ok("answer")});
     QueryClient client(QuickOptions(site.BaseUrl()));
     client.Get(Url(site, "iccid/"));
     client.Get(Url(site, "iccid/?s=89860112345678901234&qm_token=t1"));
@@ -96,7 +96,7 @@ TEST(RequestBytesTest, IccidTokenAndQueryShareOneConnection) {
 
 TEST(RequestBytesTest, CookieGoesLastInTheHead) {
     LoopbackSite site(
-        {Ok(TokenPage("t1"), "text/html", "Set-Cookie: sid=ab12; path=/\r\n"), Ok("answer")});
+        {Ok(TokenHtml("t1"), "text/html", "Set-Cookie: sid=ab12; path=/\r\n"), Ok("answer")});
     QueryClient client(QuickOptions(site.BaseUrl()));
     client.Get(Url(site, "iccid/"));
     client.Get(Url(site, "iccid/?s=1&qm_token=t1"));

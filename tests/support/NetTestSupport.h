@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace xjt {
@@ -56,8 +57,17 @@ inline loopback::Reply Ok(const std::string& body,
                      std::to_string(body.size()) + "\r\n" + extraFields + "\r\n" + body};
 }
 
-inline std::string TokenPage(const std::string& token) {
+inline std::string TokenHtml(const std::string& token) {
     return "<form><input type='hidden' name='qm_token' value='" + token + "'/></form>";
 }
+
+// A header field of 64 KiB: larger than any buffer a reader may start with.
+inline const std::string kBigField = "X-Padding: " + std::string(64 * 1024, 'p') + "\r\n";
+
+// Thrown from a wait callback, as a window that closes mid-request does.
+struct Abandoned : std::runtime_error {
+    Abandoned()
+        : std::runtime_error("abandoned") {}
+};
 
 } // namespace xjt::test

@@ -10,7 +10,7 @@ using test::Crlf;
 using test::Fixture;
 
 // One table row as the site writes it; `after` follows the value span inside its division.
-QString Row(const QString& label, const QString& value, const QString& after = {}) {
+QString IccidRow(const QString& label, const QString& value, const QString& after = {}) {
     return QStringLiteral("  <tr>\r\n    <th width=\"26%\" scope=\"row\"><div class=\"STYLE12\">"
                           "<div align=\"right\">") +
            label +
@@ -37,31 +37,33 @@ const QString kPlace = QStringLiteral("归属地：");
 INSTANTIATE_TEST_SUITE_P(
     Pages, IccidRows,
     testing::Values(
-        IccidCase{"EveryRowInPageOrderTrimmed",
-                  Row(QStringLiteral(" ICCID："), QStringLiteral("\r\n 898600F7171271417515 ")) +
-                      Row(kOperator, QStringLiteral("中国移动")) +
-                      Row(kPlace, QStringLiteral("广东")),
-                  QStringLiteral("ICCID：:898600F7171271417515\r\n运营商：:中国移动\r\n"
-                                 "归属地：:广东\r\n")},
         IccidCase{
-            "WrapAfterParenthesisJoins",
-            Row(kPlace, QStringLiteral("广东(\r\n") + QString(13, u' ') + QStringLiteral("广州)")),
-            QStringLiteral("归属地：:广东(广州)\r\n")},
-        IccidCase{
-            "FourteenSpacesKeepOne",
-            Row(kPlace, QStringLiteral("广东(\r\n") + QString(14, u' ') + QStringLiteral("广州)")),
-            QStringLiteral("归属地：:广东( 广州)\r\n")},
+            "EveryRowInPageOrderTrimmed",
+            IccidRow(QStringLiteral(" ICCID："), QStringLiteral("\r\n 898600F7171271417515 ")) +
+                IccidRow(kOperator, QStringLiteral("中国移动")) +
+                IccidRow(kPlace, QStringLiteral("广东")),
+            QStringLiteral("ICCID：:898600F7171271417515\r\n运营商：:中国移动\r\n"
+                           "归属地：:广东\r\n")},
+        IccidCase{"WrapAfterParenthesisJoins",
+                  IccidRow(kPlace, QStringLiteral("广东(\r\n") + QString(13, u' ') +
+                                       QStringLiteral("广州)")),
+                  QStringLiteral("归属地：:广东(广州)\r\n")},
+        IccidCase{"FourteenSpacesKeepOne",
+                  IccidRow(kPlace, QStringLiteral("广东(\r\n") + QString(14, u' ') +
+                                       QStringLiteral("广州)")),
+                  QStringLiteral("归属地：:广东( 广州)\r\n")},
         IccidCase{"ThirteenSpaceRunsGoLeftToRight",
-                  Row(kPlace, QStringLiteral("a") + QString(26, u' ') + QStringLiteral("b") +
-                                  QString(15, u' ') + QStringLiteral("c")),
+                  IccidRow(kPlace, QStringLiteral("a") + QString(26, u' ') + QStringLiteral("b") +
+                                       QString(15, u' ') + QStringLiteral("c")),
                   QStringLiteral("归属地：:ab  c\r\n")},
         IccidCase{"ValueEndingInParenthesisJoinsTheNextRow",
-                  Row(kPlace, QStringLiteral("江苏 ( ")) +
-                      Row(kOperator, QStringLiteral("中国联通")),
+                  IccidRow(kPlace, QStringLiteral("江苏 ( ")) +
+                      IccidRow(kOperator, QStringLiteral("中国联通")),
                   QStringLiteral("归属地：:江苏 (运营商：:中国联通\r\n")},
-        IccidCase{"TextAfterTheValueSpanIsDropped",
-                  Row(kOperator, QStringLiteral("中国电信"), QStringLiteral("<em>仅供参考</em>")),
-                  QStringLiteral("运营商：:中国电信\r\n")},
+        IccidCase{
+            "TextAfterTheValueSpanIsDropped",
+            IccidRow(kOperator, QStringLiteral("中国电信"), QStringLiteral("<em>仅供参考</em>")),
+            QStringLiteral("运营商：:中国电信\r\n")},
         IccidCase{"TagsInCapitalsMatch",
                   QStringLiteral("<TH WIDTH=\"26%\" SCOPE=\"ROW\"><DIV CLASS=\"a\"><DIV "
                                  "ALIGN=\"RIGHT\">卡号</DIV></DIV></TH><TD WIDTH=\"74%\"><DIV "

@@ -124,19 +124,30 @@ build_qt() {
     # Widgets never used: graphics view, MDI area, calendar and date edits, colour, font and wizard
     # dialogs, the undo view.
     graphicsview mdiarea calendarwidget datetimeedit colordialog fontdialog wizard undoview
+    # Nor these dialogs and widgets, which no other part of Qt we build needs.
+    filedialog inputdialog errormessage progressdialog dial lcdnumber splashscreen toolbox
+    keysequenceedit fontcombobox
     # The lookups speak HTTP through their own client and use Qt's network module only to parse
     # cookies: no QNetworkAccessManager, TLS (Schannel), disk cache, local sockets, DNS records
     # or SCTP.
     http schannel ssl networkdiskcache localserver dnslookup sctp
   )
   rm -rf "$b" && mkdir -p "$b"
+  # -optimize-size: -Os throughout, where Qt would build QtCore and QtGui at -O3 and the rest at
+  # -O2. The DLLs are smaller, and they compile in much less time; nothing the program does with
+  # Qt is bound by its speed.
+  # -no-freetype: the windows platform plugin draws text with the system's own font engines;
+  # FreeType is only an engine a user may ask for by a platform option.
+  # -no-harfbuzz: text is shaped by the system's font engine alone. HarfBuzz adds OpenType shaping,
+  # which only complex scripts (Arabic, Indic, Thai and the like) need; the program shows Chinese,
+  # digits and Latin letters.
   for feature in "${features_off[@]}"; do off+=("-no-feature-$feature"); done
   # Qt compiles with precompiled headers, which ccache passes straight to the compiler. Telling
   # ccache to cache them anyway made a cold build a third slower (2640 s against 1990 s on two
   # cores), and the finished Qt is kept here as a whole anyway.
   (cd "$b" && "$src/configure" -prefix "$out" -release -nomake examples -nomake tests \
-    -icu -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion \
-    -no-openssl -no-dbus -no-opengl "${off[@]}" \
+    -icu -qt-zlib -qt-libpng -no-freetype -no-harfbuzz -qt-pcre -qt-doubleconversion \
+    -no-openssl -no-dbus -no-opengl -optimize-size "${off[@]}" \
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$out/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$icu" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache &&
