@@ -2,12 +2,6 @@
 
 #include "BoxCopy.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-// windows.h names MessageBoxW this way; here the name is the class's.
-#undef MessageBox
-#endif
-
 #include <utility>
 
 namespace xjt {

@@ -3,6 +3,13 @@
 #include <QMessageBox>
 #include <QString>
 
+#ifdef Q_OS_WIN
+// windows.h names MessageBoxW this way; here the name is the class's. It is included here, before
+// the class, so that no include of it after this header can bring the name back.
+#include <windows.h>
+#undef MessageBox
+#endif
+
 namespace xjt {
 
 // Application-modal message boxes with no owner window. Ctrl+C copies the whole box, as the
