@@ -134,13 +134,13 @@ build_qt() {
   )
   rm -rf "$b" && mkdir -p "$b"
   # -optimize-size: -Os throughout, where Qt would build QtCore and QtGui at -O3 and the rest at
-  # -O2. The DLLs are smaller, and they compile in much less time; nothing the program does with
-  # Qt is bound by its speed.
+  # -O2. The DLLs are smaller and compile in much less time; the program's own loops, which its
+  # speed targets measure, are compiled with the program.
   # -no-freetype: the windows platform plugin draws text with the system's own font engines;
   # FreeType is only an engine a user may ask for by a platform option.
-  # -no-harfbuzz: text is shaped by the system's font engine alone. HarfBuzz adds OpenType shaping,
-  # which only complex scripts (Arabic, Indic, Thai and the like) need; the program shows Chinese,
-  # digits and Latin letters.
+  # -no-harfbuzz: characters map to the font's glyphs one by one, which is all that Chinese, digits
+  # and Latin letters, everything the program shows, need; only scripts that join or reorder
+  # letters (Arabic, Indic, Thai) need HarfBuzz's shaping.
   for feature in "${features_off[@]}"; do off+=("-no-feature-$feature"); done
   # Qt compiles with precompiled headers, which ccache passes straight to the compiler. Telling
   # ccache to cache them anyway made a cold build a third slower (2640 s against 1990 s on two
