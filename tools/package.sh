@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package of xunjitong in build-package/ (a Release build of the program and
-# the demo site, no tests) and prints the path of the .deb it writes, its only output on stdout.
+# Builds the Debian package of xunjitong in build-package/ (the program and the demo site, no
+# tests, compiled as the default build compiles them, stripped when installed) and prints the path
+# of the .deb it writes, its only output on stdout.
 # usage: tools/package.sh [CMAKE_OPTION]...
 #   e.g. tools/package.sh -DQUERY_SITE_BASE_URL=http://host/ -DSERVICE_SITE_BASE_URL=http://host/path/
 # Options given once stay in build-package/CMakeCache.txt for later runs.
