@@ -136,8 +136,8 @@ build_qt() {
   # -optimize-size: -Os throughout, where Qt would build QtCore and QtGui at -O3 and the rest at
   # -O2. The DLLs are smaller and compile in much less time; the program's own loops, which its
   # speed targets measure, are compiled with the program.
-  # -no-freetype: the windows platform plugin draws text with the system's own font engines;
-  # FreeType is only an engine a user may ask for by a platform option.
+  # FreeType stays: the program draws text with the system's font engines, but the offscreen
+  # platform plugin, which the tests run on, is built only with FreeType.
   # -no-harfbuzz: characters map to the font's glyphs one by one, which is all that Chinese, digits
   # and Latin letters, everything the program shows, need; only scripts that join or reorder
   # letters (Arabic, Indic, Thai) need HarfBuzz's shaping.
@@ -146,7 +146,7 @@ build_qt() {
   # ccache to cache them anyway made a cold build a third slower (2640 s against 1990 s on two
   # cores), and the finished Qt is kept here as a whole anyway.
   (cd "$b" && "$src/configure" -prefix "$out" -release -nomake examples -nomake tests \
-    -icu -qt-zlib -qt-libpng -no-freetype -no-harfbuzz -qt-pcre -qt-doubleconversion \
+    -icu -qt-zlib -qt-libpng -qt-freetype -no-harfbuzz -qt-pcre -qt-doubleconversion \
     -no-openssl -no-dbus -no-opengl -optimize-size "${off[@]}" \
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$out/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$icu" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
