@@ -31,6 +31,13 @@ install -D -m 644 /usr/share/qt6/translations/qtbase_zh_CN.qm \
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true CMAKE_CXX_COMPILER_LAUNCHER=ccache
 stage "Windows build"
 build=build-windows
+# A Qt built again installs its headers with their old times, so ninja would keep objects compiled
+# against the Qt before it: a build tree made with another Qt starts afresh.
+qt_prefix=$(readlink -f "$XJT_WINDOWS_DEPS/qt")
+if [[ -d $build && $(cat "$build/.qt-prefix" 2>/dev/null) != "$qt_prefix" ]]; then
+    rm -rf "$build"
+fi
+mkdir -p "$build" && echo "$qt_prefix" >"$build/.qt-prefix"
 cmake --preset windows
 cmake --build "$build"
 stage "Windows tests under Wine"
