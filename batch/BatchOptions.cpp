@@ -17,6 +17,22 @@ CommandLine UsageError(QString error) {
     return {CommandLine::Action::UsageError, {}, std::move(error)};
 }
 
+// Qt words its parse errors in English; the option they name is between the first quotes.
+QString ParseErrorWords(const QCommandLineParser& parser) {
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString name = parser.unknownOptionNames().first();
+        return QStringLiteral("没有 %1%2 这个选项").arg(name.size() == 1 ? u"-" : u"--", name);
+    }
+    const QString text = parser.errorText();
+    const qsizetype open = text.indexOf(u'\'');
+    const QString option = text.mid(open + 1, text.indexOf(u'\'', open + 1) - open - 1);
+    if (text.startsWith(QStringLiteral("Missing value")))
+        return QStringLiteral("选项 %1 后面要跟一个值").arg(option);
+    if (text.startsWith(QStringLiteral("Unexpected value")))
+        return QStringLiteral("选项 %1 不带值").arg(option);
+    return QStringLiteral("命令行有误");
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults) {
@@ -34,10 +50,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
     const QCommandLineOption resume(QStringLiteral("resume"));
     const QCommandLineOption quiet(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
     const QCommandLineOption site(QStringLiteral("site"), {}, QStringLiteral("URL"));
-    parser.addOptions(
-        {help, version, column, kind, pause, skipInvalid, output, format, resume, quiet, site});
+    const QCommandLineOption serviceSite(QStringLiteral("service-site"), {}, QStringLiteral("URL"));
+    parser.addOptions({help, version, column, kind, pause, skipInvalid, output, format, resume,
+                       quiet, site, serviceSite});
     if (!parser.parse(arguments))
-        return UsageError(parser.errorText());
+        return UsageError(ParseErrorWords(parser));
     if (parser.isSet(help))
         return {CommandLine::Action::Help, {}, {}};
     if (parser.isSet(version))
@@ -87,11 +104,15 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
     if (options.resume && options.outputPath.isEmpty())
         return UsageError(QStringLiteral("--resume 要和 --output 一起用"));
     options.quiet = parser.isSet(quiet);
-    if (parser.isSet(site)) {
-        options.queryBaseUrl = parser.value(site);
-        if (!IsSiteAddress(options.queryBaseUrl))
-            return UsageError(QStringLiteral(
-                "--site 要形如 http://主机/ 或 http://主机:端口/ 的地址（以/结尾）"));
+    for (const auto& [option, address] : {std::pair{&site, &options.queryBaseUrl},
+                                          std::pair{&serviceSite, &options.serviceBaseUrl}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *address = parser.value(*option);
+        if (!IsSiteAddress(*address))
+            return UsageError(QStringLiteral("--%1 要形如 http://主机[:端口]/ 或 "
+                                             "http://主机[:端口]/路径/ 的地址（以/结尾）")
+                                  .arg(option->names().first()));
     }
     return {CommandLine::Action::Run, std::move(options), {}};
 }
@@ -113,8 +134,9 @@ QString HelpText() {
         "  -o, --output FILE   写到FILE（默认标准输出）\n"
         "  --format csv|jsonl  表的格式：csv（默认，Excel可直接打开）或 jsonl\n"
         "  --resume            接着已有的输出文件查询，跳过其中已有的号码\n"
-        "  -q, --quiet         不显示进度\n"
-        "  --site URL          本次改用这个查询网站，形如 http://主机[:端口]/\n"
+        "  -q, --quiet         不显示进度和结尾的汇总\n"
+        "  --site URL          本次改用这个查询网站，形如 http://主机[:端口]/[路径/]\n"
+        "  --service-site URL  本次改用这个服务网站（付费查询页），形式同上\n"
         "  -h, --help          显示本说明\n"
         "  --version           显示版本\n"
         "\n"

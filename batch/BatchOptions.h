@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IdentifierKind.h"
+#include "Identifier.h"
 #include "OutputFormat.h"
 
 #include <QString>

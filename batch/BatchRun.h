@@ -15,10 +15,10 @@
 namespace xjt::batch {
 
 // Where the run speaks: messages and progress (standard error), the table when no output file
-// is given (standard output).
+// is given (standard output; empty on success, otherwise why the bytes were not written).
 struct BatchConsole {
     std::function<void(const QString&)> message;
-    std::function<void(const QByteArray&)> table;
+    std::function<QString(const QByteArray&)> table;
     Progress::Mode progress = Progress::Mode::Lines;
 };
 
@@ -32,9 +32,13 @@ public:
     // has been made then.
     int Prepare();
     // Looks up every identifier the table does not hold yet; stops at once when `stop` is raised.
+    // Ends with a summary: how many were answered, which failed, where the table is.
     int Run(const std::atomic<bool>& stop);
 
 private:
+    QString Refusal() const;
+    void Summarise(int answered, const QStringList& failed, bool interrupted);
+
     BatchOptions options_;
     BatchConsole console_;
     QStringList identifiers_;

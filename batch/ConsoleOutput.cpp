@@ -1,6 +1,9 @@
 #include "ConsoleOutput.h"
 
+#include "DiskFile.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -37,13 +40,21 @@ void WriteConsoleText(HANDLE handle, const QString& text) {
 }
 #endif
 
-void WriteBytes(std::FILE* stream, const QByteArray& bytes) {
+// Empty when every byte was written, otherwise why not.
+QString WriteBytes(std::FILE* stream, const QByteArray& bytes) {
 #ifdef _WIN32
     // CR LF stays CR LF: the C library would make it CR CR LF.
     _setmode(_fileno(stream), _O_BINARY);
 #endif
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    errno = 0;
+    const std::size_t written =
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    if (std::fflush(stream) != 0 || written != static_cast<std::size_t>(bytes.size())) {
+        const int error = errno;
+        std::clearerr(stream);
+        return SystemErrorWords(static_cast<unsigned long>(error));
+    }
+    return {};
 }
 
 } // namespace
@@ -57,16 +68,26 @@ void WriteToStderr(const QString& text) {
     WriteBytes(stderr, text.toUtf8());
 }
 
-void WriteToStdout(const QByteArray& utf8) {
+QString WriteToStdout(const QByteArray& utf8) {
 #ifdef _WIN32
     const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
     if (IsConsole(handle)) {
         // The table comes in pieces that may split a character; the decoder drops the BOM.
         static QStringDecoder decoder(QStringDecoder::Utf8);
-        return WriteConsoleText(handle, decoder.decode(utf8));
+        WriteConsoleText(handle, decoder.decode(utf8));
+        return {};
     }
 #endif
-    WriteBytes(stdout, utf8);
+    return WriteBytes(stdout, utf8);
+}
+
+bool StdinIsTerminal() {
+#ifdef _WIN32
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
+#else
+    return isatty(STDIN_FILENO) == 1;
+#endif
 }
 
 bool StderrIsTerminal() {

@@ -11,8 +11,11 @@ namespace xjt::batch {
 
 // Writes `text` to standard error, as it is (no line break added).
 void WriteToStderr(const QString& text);
-// Writes UTF-8 bytes to standard output (a byte-order mark is dropped on a console).
-void WriteToStdout(const QByteArray& utf8);
+// Writes UTF-8 bytes to standard output (a byte-order mark is dropped on a console); empty on
+// success, otherwise why not (the disk is full, the reading program has gone, ...).
+QString WriteToStdout(const QByteArray& utf8);
+// True when standard input is a terminal or console: someone would type the list.
+bool StdinIsTerminal();
 // True when standard error is a terminal or console, where progress can redraw one line.
 bool StderrIsTerminal();
 

@@ -11,17 +11,13 @@ namespace xjt::batch {
 class OutputTable {
 public:
     virtual ~OutputTable() = default;
-    // True when a resumed table already holds this identifier's record.
+    // True when a resumed table already holds this identifier's answer (a failed lookup is
+    // asked again, and its record replaced).
     virtual bool Holds(const QString& identifier) const = 0;
     // Empty on success, otherwise what went wrong.
     virtual QString Write(const BatchRecord& record) = 0;
     // Hands the table on where it is not kept in place (standard output); empty on success.
     virtual QString Finish() { return {}; }
 };
-
-// The one-line message for an output file that cannot be written.
-inline QString CannotWriteMessage(const QString& path, const QString& why) {
-    return QStringLiteral("无法写入输出文件 %1：%2").arg(path, why);
-}
 
 } // namespace xjt::batch

@@ -53,10 +53,16 @@ void Progress::Begin(const QString& identifier) {
         Redraw(Status(identifier));
 }
 
-void Progress::Done(const QString& identifier, const QString& outcome) {
+void Progress::Done(const QString& identifier, const QString& outcome, bool failed) {
     ++done_;
     if (mode_ == Mode::Lines)
         write_(Status(identifier) + QStringLiteral("  ") + outcome + u'\n');
+    // A failure stays on the screen above the line that is redrawn.
+    if (mode_ == Mode::Terminal && failed) {
+        Redraw(QStringLiteral("查询失败：%1  %2").arg(identifier, outcome));
+        write_(QStringLiteral("\n"));
+        shownWidth_ = 0;
+    }
 }
 
 void Progress::End(const QString& word) {

@@ -15,7 +15,8 @@ public:
     Progress(std::function<void(const QString&)> write, Mode mode, int total);
 
     void Begin(const QString& identifier);
-    void Done(const QString& identifier, const QString& outcome);
+    // On a terminal a failed lookup gets a line of its own that the progress does not redraw.
+    void Done(const QString& identifier, const QString& outcome, bool failed);
     void End(const QString& word);
 
 private:

@@ -10,6 +10,10 @@ namespace {
 
 const QString kSpoolName = QStringLiteral("table.csv");
 
+QString StdoutFailed(const QString& why) {
+    return QStringLiteral("无法写入标准输出：%1").arg(why);
+}
+
 } // namespace
 
 StdoutTable::StdoutTable(ByteSink out)
@@ -22,7 +26,8 @@ std::unique_ptr<StdoutTable> StdoutTable::Open(OutputFormat format, ByteSink out
             error = QStringLiteral("无法建立临时文件：%1").arg(table->spool_.errorString());
             return nullptr;
         }
-        table->csv_ = CsvOutputFile::Open(table->spool_.filePath(kSpoolName), false, error);
+        table->csv_ = OutputFile::Open(table->spool_.filePath(kSpoolName),
+                                       {OutputFormat::Csv, false, false, {}}, error);
         if (!table->csv_)
             return nullptr;
     }
@@ -32,7 +37,8 @@ std::unique_ptr<StdoutTable> StdoutTable::Open(OutputFormat format, ByteSink out
 QString StdoutTable::Write(const BatchRecord& record) {
     if (csv_)
         return csv_->Write(record);
-    out_(JsonLine(record));
+    if (const QString error = out_(JsonLine(record)); !error.isEmpty())
+        return StdoutFailed(error);
     return {};
 }
 
@@ -42,8 +48,10 @@ QString StdoutTable::Finish() {
     QFile file(spool_.filePath(kSpoolName));
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("无法读取临时文件：%1").arg(file.errorString());
-    while (!file.atEnd())
-        out_(file.read(64 * 1024));
+    while (!file.atEnd()) {
+        if (const QString error = out_(file.read(64 * 1024)); !error.isEmpty())
+            return StdoutFailed(error);
+    }
     return {};
 }
 

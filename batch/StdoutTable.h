@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CsvOutputFile.h"
+#include "OutputFile.h"
 #include "OutputFormat.h"
 #include "OutputTable.h"
 
@@ -12,7 +12,8 @@
 
 namespace xjt::batch {
 
-using ByteSink = std::function<void(const QByteArray&)>;
+// Writes bytes to standard output; empty on success, otherwise what failed.
+using ByteSink = std::function<QString(const QByteArray&)>;
 
 // The table on standard output. JSON Lines go out a record at a time; a CSV table's header is
 // known only at the end, so it is kept in a temporary file and goes out whole from Finish (also
@@ -30,7 +31,7 @@ private:
 
     ByteSink out_;
     QTemporaryDir spool_;
-    std::unique_ptr<CsvOutputFile> csv_;
+    std::unique_ptr<OutputFile> csv_;
 };
 
 } // namespace xjt::batch

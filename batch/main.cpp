@@ -32,6 +32,13 @@ int main(int argc, char** argv) {
         break;
     }
 
+    const QString& input = commandLine.options.inputPath;
+    if ((input.isEmpty() || input == QStringLiteral("-")) && StdinIsTerminal())
+        WriteToStderr(QStringLiteral(
+            "xunjitong-batch 要一个号码清单：请在命令行给出清单文件，例如\n"
+            "  xunjitong-batch --output 结果.csv 号码.txt\n"
+            "或者现在逐行输入号码，输完后按 Ctrl+D（Windows 上按 Ctrl+Z 再按回车）开始查询。\n"
+            "用 --help 查看用法\n"));
     const BatchConsole console{WriteToStderr, WriteToStdout,
                                StderrIsTerminal() ? Progress::Mode::Terminal
                                                   : Progress::Mode::Lines};

@@ -74,7 +74,8 @@ TEST_F(Program, RefusesABadCommandLineWithStatusTwo) {
     const QStringList cases[] = {
         {QStringLiteral("--site"), QStringLiteral("ftp://127.0.0.1/")},
         {QStringLiteral("--site"), QStringLiteral("http://127.0.0.1:18620")},
-        {QStringLiteral("--site"), QStringLiteral("http://127.0.0.1/lookup/")},
+        {QStringLiteral("--site"), QStringLiteral("http://127.0.0.1:0/")},
+        {QStringLiteral("--service-site"), QStringLiteral("http://127.0.0.1/a%zz/")},
         {QStringLiteral("--kind"), QStringLiteral("phone")},
         {QStringLiteral("--format"), QStringLiteral("xlsx")},
         {QStringLiteral("--pause"), QStringLiteral("-1")},
@@ -91,6 +92,40 @@ TEST_F(Program, RefusesABadCommandLineWithStatusTwo) {
         EXPECT_TRUE(finished.out.isEmpty());
     }
 }
+
+TEST_F(Program, SaysWhatIsWrongWithTheCommandLineInChinese) {
+    const struct {
+        QStringList arguments;
+        QString error;
+    } cases[] = {
+        {{QStringLiteral("--bogus")}, QStringLiteral("没有 --bogus 这个选项")},
+        {{QStringLiteral("-x")}, QStringLiteral("没有 -x 这个选项")},
+        {{QStringLiteral("--column")}, QStringLiteral("选项 --column 后面要跟一个值")},
+        {{QStringLiteral("--resume=yes")}, QStringLiteral("选项 --resume 不带值")},
+    };
+    for (const auto& c : cases) {
+        const Finished finished = RunProgram(c.arguments);
+        EXPECT_EQ(finished.status, kUsageError);
+        EXPECT_EQ(finished.err,
+                  QStringLiteral("xunjitong-batch: %1\n用 --help 查看用法\n").arg(c.error));
+    }
+}
+
+#ifndef _WIN32
+TEST_F(Program, AFullDiskOnStandardOutputEndsWithStatusTwoAndSaysSo) {
+    for (const char* format : {"csv", "jsonl"}) {
+        site = std::make_unique<TestSite>();
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        const Finished finished =
+            RunProgram({QStringLiteral("--site"), site->Base(), QStringLiteral("--pause"),
+                        QStringLiteral("0"), QStringLiteral("--format"), QLatin1StringView(format),
+                        WriteFile(QStringLiteral("list.txt"), "013469002773804\n")});
+        EXPECT_EQ(finished.status, kUsageError) << format;
+        EXPECT_TRUE(finished.err.contains(QStringLiteral("无法写入标准输出：磁盘已满")))
+            << finished.err.toStdString();
+    }
+}
+#endif
 
 TEST_F(Program, ReadsStandardInputAndWritesTheTableToStandardOutput) {
     site = std::make_unique<TestSite>();

@@ -1,5 +1,4 @@
-#include "ImeiCheck.h"
-#include "IdentifierKind.h"
+#include "Identifier.h"
 
 #include <gtest/gtest.h>
 
