@@ -18,6 +18,7 @@ LAYERS = {
     "window": ["lookup", "lookup/text", "lookup/match", "lookup/net"],
     "app": ["window", "lookup", "lookup/text", "lookup/match", "lookup/net"],
     "batch": ["lookup", "lookup/text", "lookup/match", "lookup/net"],
+    "batch/console": ["batch", "lookup", "lookup/text", "lookup/match", "lookup/net"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
