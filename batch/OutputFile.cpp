@@ -54,6 +54,10 @@ TableReadBack ReadJsonLinesBack(QIODevice& file) {
         const QJsonObject object = QJsonDocument::fromJson(line, &parsed).object();
         const QJsonValue identifier = object.value(QStringLiteral("identifier"));
         const bool complete = line.endsWith('\n');
+        if (complete && line.trimmed().isEmpty()) {
+            table.kept += line.size();
+            continue;
+        }
         const bool good = parsed.error == QJsonParseError::NoError && identifier.isString();
         if (!complete || (!good && file.atEnd())) {
             table.torn = true;
@@ -62,10 +66,6 @@ TableReadBack ReadJsonLinesBack(QIODevice& file) {
                 table.tornIdentifier = QString::fromUtf8(
                     line.sliced(quote + 14).left(line.indexOf('"', quote + 14) - quote - 14));
             break;
-        }
-        if (!good && line.trimmed().isEmpty()) {
-            table.kept += line.size();
-            continue;
         }
         if (!good) {
             table.error = QStringLiteral("第%1行不是本程序写的 JSON Lines").arg(lineNumber);
