@@ -15,15 +15,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The rows of a result text: its lines (CR LF) split at their first ":". A line without ":" is
-// a label with an empty value; empty lines are none.
+// The rows of a result text: its lines (CR LF) split at their first ":". A value may hold a
+// line break of its own (the site wraps long values), so a line without ":" goes on the value
+// before it; empty lines are none.
 std::vector<Row> SplitResultRows(const QString& resultText) {
     std::vector<Row> rows;
     for (QStringView line : QStringView(resultText).split(u"\r\n")) {
         if (line.isEmpty())
             continue;
         const qsizetype colon = line.indexOf(u':');
-        if (colon < 0)
+        if (colon < 0 && !rows.empty())
+            rows.back().second += QStringLiteral("\r\n") + line.toString();
+        else if (colon < 0)
             rows.emplace_back(line.toString(), QString());
         else
             rows.emplace_back(line.left(colon).toString(), line.sliced(colon + 1).toString());

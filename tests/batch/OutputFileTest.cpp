@@ -223,6 +223,36 @@ TEST_F(OutputFileRun, EndsWithASummaryAndKeepsFailuresAboveTheProgressLine) {
         << result.messages.toStdString();
 }
 
+// The site wraps a long value onto a second line: it stays one cell of its row, in both tables.
+TEST_F(OutputFileRun, AValueHoldingALineBreakStaysOneCell) {
+    const auto wrapped = [](const loopback::Request&,
+                            int number) -> std::optional<loopback::Reply> {
+        if (number % 2 == 0)
+            return TokenPage(QStringLiteral("t"));
+        return DeviceRowsPage({{QStringLiteral("型号"), QStringLiteral("已激活\r\n第二行")},
+                               {QStringLiteral("颜色"), QStringLiteral("黑")}});
+    };
+    site = std::make_unique<TestSite>(wrapped);
+    const QString csv = Path(QStringLiteral("wrapped.csv"));
+    ASSERT_EQ(Run(Options(WriteFile(QStringLiteral("one.txt"), "013469002773804\n"), csv)).status,
+              kAllAnswered);
+    EXPECT_EQ(ReadFile(csv),
+              kBom +
+                  QStringLiteral("号码,类型,IMEI校验位,结果,付费查询页,型号,颜色\r\n"
+                                 "013469002773804,设备,正确,查到记录,,\"已激活\r\n第二行\",黑\r\n")
+                      .toUtf8());
+
+    site = std::make_unique<TestSite>(wrapped);
+    BatchOptions options =
+        Options(Path(QStringLiteral("one.txt")), Path(QStringLiteral("w.jsonl")));
+    options.format = OutputFormat::JsonLines;
+    ASSERT_EQ(Run(options).status, kAllAnswered);
+    EXPECT_TRUE(ReadFile(Path(QStringLiteral("w.jsonl")))
+                    .contains(QStringLiteral(
+                                  "\"rows\":[[\"型号\",\"已激活\\r\\n第二行\"],[\"颜色\",\"黑\"]]")
+                                  .toUtf8()));
+}
+
 #ifdef _WIN32
 // Excel holds a table it shows open; the run waits for it, asking for it to be closed.
 TEST_F(OutputFileRun, ATableExcelHoldsOpenIsWaitedFor) {
