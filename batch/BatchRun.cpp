@@ -10,6 +10,8 @@
 #include "OutcomeWords.h"
 #include "StdoutTable.h"
 #include "StopFlag.h"
+#include "XlsxList.h"
+#include "XlsxOutputFile.h"
 
 namespace xjt::batch {
 
@@ -17,6 +19,10 @@ namespace {
 
 std::unique_ptr<OutputTable> OpenTable(const BatchOptions& options, const BatchConsole& console,
                                        QString& error) {
+    if (options.format == OutputFormat::Xlsx)
+        return options.outputPath.isEmpty()
+                   ? XlsxOutputFile::OpenForStream(console.table, error)
+                   : XlsxOutputFile::Open(options.outputPath, options.resume, error);
     if (options.outputPath.isEmpty())
         return StdoutTable::Open(options.format, console.table, error);
     if (options.format == OutputFormat::JsonLines)
@@ -43,15 +49,29 @@ int BatchRun::Prepare() {
         console_.message(input.error + u'\n');
         return kUsageError;
     }
-    const std::optional<QString> text = DecodeInput(input.bytes);
+    const QString name =
+        options_.inputPath.isEmpty() ? QStringLiteral("标准输入") : options_.inputPath;
+    std::optional<QString> text;
+    int column = options_.column;
+    if (LooksLikeZip(input.bytes)) {
+        const XlsxListText sheet = ReadXlsxList(input.bytes, options_.column);
+        if (!sheet.error.isEmpty()) {
+            console_.message(QStringLiteral("无法读取 %1：%2\n").arg(name, sheet.error));
+            return kUsageError;
+        }
+        for (const QString& note : sheet.notes)
+            console_.message(note + u'\n');
+        text = sheet.text;
+        column = 1;
+    } else {
+        text = DecodeInput(input.bytes);
+    }
     if (!text) {
-        const QString name =
-            options_.inputPath.isEmpty() ? QStringLiteral("标准输入") : options_.inputPath;
         console_.message(
             QStringLiteral("无法识别 %1 的编码（应为UTF-8、带BOM的UTF-16或GBK文本）\n").arg(name));
         return kUsageError;
     }
-    IdentifierList list = ReadIdentifiers(*text, options_.column);
+    IdentifierList list = ReadIdentifiers(*text, column);
     for (const QString& note : list.notes)
         console_.message(note + u'\n');
     QString error;

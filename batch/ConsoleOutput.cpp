@@ -77,4 +77,12 @@ bool StderrIsTerminal() {
 #endif
 }
 
+bool StdoutIsTerminal() {
+#ifdef _WIN32
+    return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+#else
+    return isatty(STDOUT_FILENO) == 1;
+#endif
+}
+
 } // namespace xjt::batch

@@ -16,4 +16,7 @@ void WriteToStdout(const QByteArray& utf8);
 // True when standard error is a terminal or console, where progress can redraw one line.
 bool StderrIsTerminal();
 
+// True when standard output is a terminal or console, where a binary table cannot go.
+bool StdoutIsTerminal();
+
 } // namespace xjt::batch

@@ -76,7 +76,7 @@ TEST_F(Program, RefusesABadCommandLineWithStatusTwo) {
         {QStringLiteral("--site"), QStringLiteral("http://127.0.0.1:18620")},
         {QStringLiteral("--site"), QStringLiteral("http://127.0.0.1/lookup/")},
         {QStringLiteral("--kind"), QStringLiteral("phone")},
-        {QStringLiteral("--format"), QStringLiteral("xlsx")},
+        {QStringLiteral("--format"), QStringLiteral("ods")},
         {QStringLiteral("--pause"), QStringLiteral("-1")},
         {QStringLiteral("--column"), QStringLiteral("0")},
         {QStringLiteral("--resume")},
