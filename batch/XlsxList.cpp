@@ -109,7 +109,9 @@ Entry ReadEntry(unzFile zip, const QString& name, qint64 largest, qint64 archive
         return {{}, TooLarge()};
     }
     Entry entry;
-    entry.bytes.reserve(static_cast<qsizetype>(info.uncompressed_size));
+    // Only what the archive's data can hold is reserved ahead: the size it gives is a claim.
+    entry.bytes.reserve(static_cast<qsizetype>(
+        std::min<ZPOS64_T>(info.uncompressed_size, static_cast<ZPOS64_T>(packed) * 4 + 4096)));
     char buffer[64 * 1024];
     for (;;) {
         const int read = unzReadCurrentFile(zip, buffer, sizeof buffer);
