@@ -11,51 +11,79 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
-void Put16(QByteArray& out, unsigned value) {
-    out.append(static_cast<char>(value & 0xFF)).append(static_cast<char>(value >> 8 & 0xFF));
+void Put(QByteArray& out, int bytes, std::uint32_t value) {
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>(value >> (8 * i) & 0xFF));
 }
 
-void Put32(QByteArray& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
+// Little-endian fields of two and four bytes, as given by their widths.
+void Fields(QByteArray& out, std::initializer_list<std::pair<int, std::uint32_t>> fields) {
+    for (const auto& [bytes, value] : fields)
+        Put(out, bytes, value);
 }
 
 // A zip archive holding `parts` under `names`, uncompressed.
 QByteArray StoredZip(const QList<QByteArray>& names, const QList<QByteArray>& parts) {
     QByteArray zip;
     QByteArray directory;
-    for (qsizetype i = 0; i < names.size() && i < parts.size(); ++i) {
+    const qsizetype count = std::min(names.size(), parts.size());
+    for (qsizetype i = 0; i < count; ++i) {
         const QByteArray& data = parts[i];
-        const auto crc = static_cast<std::uint32_t>(
-            crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size())));
-        const auto offset = static_cast<std::uint32_t>(zip.size());
+        const auto crc = static_cast<std::uint32_t>(crc32(
+            0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size())));
         const auto size = static_cast<std::uint32_t>(data.size());
-        Put32(zip, 0x04034b50);
-        Put16(zip, 20), Put16(zip, 0), Put16(zip, 0), Put16(zip, 0), Put16(zip, 0);
-        Put32(zip, crc), Put32(zip, size), Put32(zip, size);
-        Put16(zip, static_cast<unsigned>(names[i].size())), Put16(zip, 0);
+        const auto nameSize = static_cast<std::uint32_t>(names[i].size());
+        const auto offset = static_cast<std::uint32_t>(zip.size());
+        Fields(zip, {{4, 0x04034b50},
+                     {2, 20},
+                     {2, 0},
+                     {2, 0},
+                     {2, 0},
+                     {2, 0},
+                     {4, crc},
+                     {4, size},
+                     {4, size},
+                     {2, nameSize},
+                     {2, 0}});
         zip += names[i] + data;
-
-        Put32(directory, 0x02014b50);
-        Put16(directory, 20), Put16(directory, 20), Put16(directory, 0), Put16(directory, 0);
-        Put16(directory, 0), Put16(directory, 0);
-        Put32(directory, crc), Put32(directory, size), Put32(directory, size);
-        Put16(directory, static_cast<unsigned>(names[i].size()));
-        Put16(directory, 0), Put16(directory, 0), Put16(directory, 0), Put16(directory, 0);
-        Put32(directory, 0), Put32(directory, offset);
+        Fields(directory, {{4, 0x02014b50},
+                           {2, 20},
+                           {2, 20},
+                           {2, 0},
+                           {2, 0},
+                           {2, 0},
+                           {2, 0},
+                           {4, crc},
+                           {4, size},
+                           {4, size},
+                           {2, nameSize},
+                           {2, 0},
+                           {2, 0},
+                           {2, 0},
+                           {2, 0},
+                           {4, 0},
+                           {4, offset}});
         directory += names[i];
     }
     const auto start = static_cast<std::uint32_t>(zip.size());
-    const auto entries = static_cast<unsigned>(std::min(names.size(), parts.size()));
+    const auto entries = static_cast<std::uint32_t>(count);
     zip += directory;
-    Put32(zip, 0x06054b50);
-    Put16(zip, 0), Put16(zip, 0), Put16(zip, entries), Put16(zip, entries);
-    Put32(zip, static_cast<std::uint32_t>(directory.size())), Put32(zip, start), Put16(zip, 0);
+    Fields(zip, {{4, 0x06054b50},
+                 {2, 0},
+                 {2, 0},
+                 {2, entries},
+                 {2, entries},
+                 {4, static_cast<std::uint32_t>(directory.size())},
+                 {4, start},
+                 {2, 0}});
     return zip;
 }
 
