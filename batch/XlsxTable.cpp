@@ -25,6 +25,9 @@ constexpr int kNarrowestColumn = 6;
 constexpr int kWidestColumn = 60;
 // Excel holds at most this many characters in a cell.
 constexpr qsizetype kLongestCell = 32767;
+// libxlsxwriter keeps each link until the sheet is closed (about 3 KB each), so past this many an
+// address stays text and memory stops growing with the rows; Excel itself takes at most 65530.
+constexpr int kMostLinks = 10000;
 const QString kScratchName = QStringLiteral("table.xlsx");
 
 bool IsWide(char32_t ch) {
@@ -133,6 +136,7 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
 
     const lxw_col_t offerColumn = 4;
     lxw_row_t row = 0;
+    int links = 0;
     lxw_error failed = LXW_NO_ERROR;
     error = replay([&](const BatchRecord& record) {
         ++row;
@@ -142,9 +146,12 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
             if (text.isEmpty())
                 continue;
             // Past Excel's limits on links a cell still shows the address, as text.
-            if (column == offerColumn &&
-                worksheet_write_url(sheet, row, column, text.constData(), nullptr) == LXW_NO_ERROR)
+            if (column == offerColumn && links < kMostLinks &&
+                worksheet_write_url(sheet, row, column, text.constData(), nullptr) ==
+                    LXW_NO_ERROR) {
+                ++links;
                 continue;
+            }
             failed = worksheet_write_string(sheet, row, column, text.constData(), nullptr);
         }
     });

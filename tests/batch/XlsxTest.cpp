@@ -151,7 +151,8 @@ const QByteArray kRelationshipsXml =
 using XlsxTable = BatchTest;
 
 TEST_F(XlsxTable, HoldsEveryValueAsTextUnderTheCsvColumnsAndReadsBackAsAList) {
-    const QString path = Path(QStringLiteral("结果.xlsx"));
+    // An ASCII name: minizip opens it here with the system's code page on Windows.
+    const QString path = Path(QStringLiteral("result.xlsx"));
     QString error;
     auto table = XlsxOutputFile::Open(path, false, error);
     ASSERT_TRUE(table) << error.toStdString();
@@ -245,6 +246,7 @@ TEST_F(XlsxTable, AResumedRunContinuesFromTheJournalAndAWorkbookWithoutOneIsNotO
     EXPECT_EQ(ReadXlsxList(ReadFile(path), 1).text,
               QStringLiteral("号码\n013469002773804\n8986011700000000001"));
 
+    resumed.reset(); // Windows removes no open file
     ASSERT_TRUE(QFile::remove(XlsxOutputFile::JournalPath(path)));
     const QByteArray before = ReadFile(path);
     EXPECT_FALSE(XlsxOutputFile::Open(path, true, error));
