@@ -55,6 +55,15 @@ QString OutcomeCode(const BatchRecord& record) {
     return record.outcome ? NameOf(*record.outcome).code : QStringLiteral("skipped");
 }
 
+bool OutcomeFromCode(const QString& code, std::optional<LookupOutcome>& outcome) {
+    outcome.reset();
+    for (const OutcomeName& name : kOutcomeNames) {
+        if (name.outcome != LookupOutcome::Abandoned && name.code == code)
+            outcome = name.outcome;
+    }
+    return outcome || code == QStringLiteral("skipped");
+}
+
 bool IsFailureWords(const QString& words) {
     for (const OutcomeName& name : kOutcomeNames) {
         if (IsFailure(name.outcome) && name.words == words)

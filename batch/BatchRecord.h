@@ -36,6 +36,8 @@ QString OutcomeWords(const BatchRecord& record);
 // JSON's word for the outcome: "rows", "notice", "no-rows", "no-token", "network-failure",
 // "skipped".
 QString OutcomeCode(const BatchRecord& record);
+// The outcome of a code OutcomeCode gives: nothing for "skipped"; false when `code` is none.
+bool OutcomeFromCode(const QString& code, std::optional<LookupOutcome>& outcome);
 // True for the words and the code of a failed lookup (OutcomeWords, OutcomeCode), as a table
 // read back holds them.
 bool IsFailureWords(const QString& words);

@@ -43,7 +43,7 @@ QByteArray CsvHeader(const QStringList& labels) {
     return CsvLine(FixedColumns() + labels);
 }
 
-QByteArray CsvRecordLine(const BatchRecord& record, const QStringList& labels) {
+QStringList RecordFields(const BatchRecord& record, const QStringList& labels) {
     QHash<QString, QString> values;
     for (const auto& [label, value] : record.rows) {
         QString& cell = values[label];
@@ -53,7 +53,11 @@ QByteArray CsvRecordLine(const BatchRecord& record, const QStringList& labels) {
                        CheckDigitWords(record.checkDigit), OutcomeWords(record), record.offerUrl};
     for (const QString& label : labels)
         fields << values.value(label);
-    return CsvLine(fields);
+    return fields;
+}
+
+QByteArray CsvRecordLine(const BatchRecord& record, const QStringList& labels) {
+    return CsvLine(RecordFields(record, labels));
 }
 
 } // namespace xjt::batch

@@ -4,10 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -187,6 +188,39 @@ std::optional<FileIdentity> IdentityOf(const QString& path) {
 #endif
 }
 
+QString ErrnoWords(int code) {
+    switch (code) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("磁盘已满");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入权限，或文件正被其他程序占用");
+    case EROFS:
+        return QStringLiteral("磁盘是只读的");
+    case ENOENT:
+        return QStringLiteral("文件或文件夹不存在");
+    case EISDIR:
+        return QStringLiteral("这是一个文件夹");
+    case EBUSY:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+        return QStringLiteral("文件正被其他程序使用");
+    case EIO:
+        return QStringLiteral("磁盘读写出错");
+    case EPIPE:
+        return QStringLiteral("接收输出的程序已经退出");
+    case EFBIG:
+        return QStringLiteral("文件太大");
+    default:
+        break;
+    }
+    return QStringLiteral("系统错误代码 %1").arg(code);
+}
+
 QString SystemErrorWords(unsigned long code) {
 #ifdef _WIN32
     switch (code) {
@@ -209,34 +243,24 @@ QString SystemErrorWords(unsigned long code) {
     default:
         break;
     }
-#else
-    switch (code) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("磁盘已满");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("没有写入权限");
-    case EROFS:
-        return QStringLiteral("磁盘是只读的");
-    case ENOENT:
-        return QStringLiteral("文件或文件夹不存在");
-    case EISDIR:
-        return QStringLiteral("这是一个文件夹");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("文件正被其他程序使用");
-    case EIO:
-        return QStringLiteral("磁盘读写出错");
-    case EPIPE:
-        return QStringLiteral("接收输出的程序已经退出");
-    case EFBIG:
-        return QStringLiteral("文件太大");
-    default:
-        break;
-    }
-#endif
     return QStringLiteral("系统错误代码 %1").arg(code);
+#else
+    return ErrnoWords(static_cast<int>(code));
+#endif
+}
+
+std::unique_ptr<QLockFile> LockOutput(const QString& path, QString& error) {
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    // A lock left by a run that ended without letting go is taken over at once.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return lock;
+    error =
+        lock->error() == QLockFile::LockFailedError
+            ? QStringLiteral("另一个查询正在写输出文件 %1（见锁文件 %1.lock），不能同时运行两个")
+                  .arg(path)
+            : QStringLiteral("无法建立锁文件 %1.lock").arg(path);
+    return nullptr;
 }
 
 QString RecordFile::Failed(const QString& what, unsigned long code) const {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QLockFile>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace xjt::batch {
@@ -20,8 +22,14 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> IdentityOf(const QString& path);
 
-// Why a system call failed, from its error code (errno; on Windows GetLastError).
+// Why a system call failed, from its error code: the C library's errno, or the system's own
+// (errno; on Windows GetLastError).
+QString ErrnoWords(int code);
 QString SystemErrorWords(unsigned long code);
+
+// Keeps other runs off the output file at `path` (a lock file beside it) for as long as the
+// returned lock lives; empty and an error text when another run holds it.
+std::unique_ptr<QLockFile> LockOutput(const QString& path, QString& error);
 
 // Told while a file another program holds open (Excel, on Windows) is waited for.
 using WaitNotice = std::function<void(const QString&)>;

@@ -91,17 +91,9 @@ OutputFile::OutputFile(const QString& path, Options options)
 std::unique_ptr<OutputFile> OutputFile::Open(const QString& path, Options options, QString& error) {
     std::unique_ptr<OutputFile> table(new OutputFile(path, std::move(options)));
     if (table->options_.lock) {
-        table->lock_ = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-        // A lock left by a run that ended without letting go is taken over at once.
-        table->lock_->setStaleLockTime(0);
-        if (!table->lock_->tryLock(0)) {
-            error = table->lock_->error() == QLockFile::LockFailedError
-                        ? QStringLiteral("另一个查询正在写输出文件 %1（见锁文件 %1.lock），"
-                                         "不能同时运行两个")
-                              .arg(path)
-                        : QStringLiteral("无法建立锁文件 %1.lock").arg(path);
+        table->lock_ = LockOutput(path, error);
+        if (!table->lock_)
             return nullptr;
-        }
     }
     error = table->options_.resume && QFile::exists(path) ? table->ReadBack() : table->Start();
     if (!error.isEmpty())

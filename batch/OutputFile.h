@@ -51,8 +51,7 @@ public:
     bool Holds(const QString& identifier) const override;
     QString Write(const BatchRecord& record) override;
 
-    // What reading back found, for the user: a dropped record, failed lookups to ask again.
-    const QStringList& Notes() const { return notes_; }
+    QStringList Notes() const override { return notes_; }
 
 private:
     OutputFile(const QString& path, Options options);

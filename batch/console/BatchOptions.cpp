@@ -97,8 +97,12 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
             options.format = OutputFormat::Csv;
         else if (value == QStringLiteral("jsonl"))
             options.format = OutputFormat::JsonLines;
+        else if (value == QStringLiteral("xlsx"))
+            options.format = OutputFormat::Xlsx;
         else
-            return UsageError(QStringLiteral("--format 只能是 csv 或 jsonl"));
+            return UsageError(QStringLiteral("--format 只能是 csv、jsonl 或 xlsx"));
+    } else if (options.outputPath.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        options.format = OutputFormat::Xlsx;
     }
     options.resume = parser.isSet(resume);
     if (options.resume && options.outputPath.isEmpty())
@@ -122,7 +126,9 @@ QString HelpText() {
         "用法: xunjitong-batch [选项] [文件]\n"
         "\n"
         "逐个查询文件（不给或给 - 时为标准输入）里的号码，写成一张表。\n"
-        "每行一个号码；空行和以 # 开头的行跳过；也可以是 Excel 导出的 CSV。\n"
+        "每行一个号码；空行和以 # 开头的行跳过；也可以是 Excel 导出的 CSV、制表符分隔的\n"
+        "文本（Excel 的“Unicode 文本”）或 .xlsx 表格（读第一个工作表）。不是号码的行\n"
+        "（表头、Excel 的科学计数法等）跳过，并说明是第几行。\n"
         "编码自动识别：UTF-8（有无BOM均可）、带BOM的UTF-16，否则按GBK读。\n"
         "19到20位且以89开头的按ICCID查询，其余按IMEI或序列号查询。\n"
         "\n"
@@ -132,8 +138,14 @@ QString HelpText() {
         "  --pause SECONDS     两次查询之间停顿的秒数（默认1，可用小数）\n"
         "  --skip-invalid      校验位错误的IMEI不查询（表中仍留一行）\n"
         "  -o, --output FILE   写到FILE（默认标准输出）\n"
-        "  --format csv|jsonl  表的格式：csv（默认，Excel可直接打开）或 jsonl\n"
-        "  --resume            接着已有的输出文件查询，跳过其中已有的号码\n"
+        "  --format csv|jsonl|xlsx\n"
+        "                      表的格式：csv（默认）、jsonl，或 xlsx（Excel 表格，\n"
+        "                      号码都存为文本；FILE 以 .xlsx 结尾时为默认）。\n"
+        "                      Excel 打开 CSV 时会把长串数字变成数字（丢掉开头的0、\n"
+        "                      舍入ICCID），在 Excel 里看结果请写 .xlsx\n"
+        "  --resume            接着已有的输出文件查询，跳过其中已查到的号码\n"
+        "                      （xlsx 表格从旁边的 FILE.jsonl 记录文件接着写）；上次\n"
+        "                      查询失败的号码重新查询，结果替换原来那一行\n"
         "  -q, --quiet         不显示进度和结尾的汇总\n"
         "  --site URL          本次改用这个查询网站，形如 http://主机[:端口]/[路径/]\n"
         "  --service-site URL  本次改用这个服务网站（付费查询页），形式同上\n"
@@ -144,6 +156,7 @@ QString HelpText() {
         "2 用法或输入有误；130 被 Ctrl+C 中断（已完成的查询都在输出文件里）。\n"
         "\n"
         "例子:\n"
+        "  xunjitong-batch --output 结果.xlsx 号码.xlsx\n"
         "  xunjitong-batch --output 结果.csv 号码.txt\n"
         "  xunjitong-batch --column 2 --pause 2 --output 结果.csv 导出.csv\n"
         "  xunjitong-batch --resume --output 结果.csv 号码.txt\n"

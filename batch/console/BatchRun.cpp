@@ -8,6 +8,8 @@
 #include "InputSource.h"
 #include "OutputFile.h"
 #include "StdoutTable.h"
+#include "XlsxList.h"
+#include "XlsxOutputFile.h"
 
 #include <QFileInfo>
 
@@ -16,14 +18,15 @@ namespace xjt::batch {
 namespace {
 
 std::unique_ptr<OutputTable> OpenTable(const BatchOptions& options, const BatchConsole& console,
-                                       QStringList& notes, QString& error) {
+                                       QString& error) {
+    if (options.format == OutputFormat::Xlsx)
+        return options.outputPath.isEmpty()
+                   ? XlsxOutputFile::OpenForStream(console.table, error)
+                   : XlsxOutputFile::Open(options.outputPath, options.resume, error);
     if (options.outputPath.isEmpty())
         return StdoutTable::Open(options.format, console.table, error);
-    std::unique_ptr<OutputFile> file = OutputFile::Open(
-        options.outputPath, {options.format, options.resume, true, console.message}, error);
-    if (file)
-        notes = file->Notes();
-    return file;
+    return OutputFile::Open(options.outputPath,
+                            {options.format, options.resume, true, console.message}, error);
 }
 
 BatchRecord SkippedRecord(const QString& identifier) {
@@ -65,15 +68,29 @@ int BatchRun::Prepare() {
         console_.message(input.error + u'\n');
         return kUsageError;
     }
-    const std::optional<QString> text = DecodeInput(input.bytes);
     const QString name =
         IsStandardInput(options_.inputPath) ? QStringLiteral("标准输入") : options_.inputPath;
+    std::optional<QString> text;
+    int column = options_.column;
+    if (LooksLikeZip(input.bytes)) {
+        const XlsxListText sheet = ReadXlsxList(input.bytes, options_.column);
+        if (!sheet.error.isEmpty()) {
+            console_.message(QStringLiteral("无法读取 %1：%2\n").arg(name, sheet.error));
+            return kUsageError;
+        }
+        for (const QString& note : sheet.notes)
+            console_.message(note + u'\n');
+        text = sheet.text;
+        column = 1;
+    } else {
+        text = DecodeInput(input.bytes);
+    }
     if (!text) {
         console_.message(
             QStringLiteral("无法识别 %1 的编码（应为UTF-8、带BOM的UTF-16或GBK文本）\n").arg(name));
         return kUsageError;
     }
-    const IdentifierList list = ReadIdentifiers(*text, options_.column);
+    const IdentifierList list = ReadIdentifiers(*text, column);
     for (const QString& note : list.notes)
         console_.message(note + u'\n');
     if (list.identifiers.isEmpty()) {
@@ -83,13 +100,12 @@ int BatchRun::Prepare() {
         return kUsageError;
     }
     QString error;
-    QStringList notes;
-    table_ = OpenTable(options_, console_, notes, error);
+    table_ = OpenTable(options_, console_, error);
     if (!table_) {
         console_.message(error + u'\n');
         return kUsageError;
     }
-    for (const QString& note : notes)
+    for (const QString& note : table_->Notes())
         console_.message(note + u'\n');
     for (const QString& identifier : list.identifiers) {
         if (!table_->Holds(identifier))

@@ -52,7 +52,7 @@ QString WriteBytes(std::FILE* stream, const QByteArray& bytes) {
     if (std::fflush(stream) != 0 || written != static_cast<std::size_t>(bytes.size())) {
         const int error = errno;
         std::clearerr(stream);
-        return SystemErrorWords(static_cast<unsigned long>(error));
+        return ErrnoWords(error);
     }
     return {};
 }
@@ -95,6 +95,14 @@ bool StderrIsTerminal() {
     return IsConsole(GetStdHandle(STD_ERROR_HANDLE));
 #else
     return isatty(STDERR_FILENO) == 1;
+#endif
+}
+
+bool StdoutIsTerminal() {
+#ifdef _WIN32
+    return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+#else
+    return isatty(STDOUT_FILENO) == 1;
 #endif
 }
 

@@ -19,4 +19,7 @@ bool StdinIsTerminal();
 // True when standard error is a terminal or console, where progress can redraw one line.
 bool StderrIsTerminal();
 
+// True when standard output is a terminal or console, where a binary table cannot go.
+bool StdoutIsTerminal();
+
 } // namespace xjt::batch

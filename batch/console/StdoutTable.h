@@ -12,9 +12,6 @@
 
 namespace xjt::batch {
 
-// Writes bytes to standard output; empty on success, otherwise what failed.
-using ByteSink = std::function<QString(const QByteArray&)>;
-
 // The table on standard output. JSON Lines go out a record at a time; a CSV table's header is
 // known only at the end, so it is kept in a temporary file and goes out whole from Finish (also
 // after an interruption).

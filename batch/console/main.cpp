@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run:
         break;
     }
+    if (commandLine.options.format == OutputFormat::Xlsx &&
+        commandLine.options.outputPath.isEmpty() && StdoutIsTerminal()) {
+        WriteToStderr(QStringLiteral("xunjitong-batch: Excel 表格不能显示在终端上：请用 --output "
+                                     "结果.xlsx，或把标准输出重定向到文件\n"));
+        return kUsageError;
+    }
 
     const QString& input = commandLine.options.inputPath;
     if ((input.isEmpty() || input == QStringLiteral("-")) && StdinIsTerminal())

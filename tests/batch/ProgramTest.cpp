@@ -77,7 +77,7 @@ TEST_F(Program, RefusesABadCommandLineWithStatusTwo) {
         {QStringLiteral("--site"), QStringLiteral("http://127.0.0.1:0/")},
         {QStringLiteral("--service-site"), QStringLiteral("http://127.0.0.1/a%zz/")},
         {QStringLiteral("--kind"), QStringLiteral("phone")},
-        {QStringLiteral("--format"), QStringLiteral("xlsx")},
+        {QStringLiteral("--format"), QStringLiteral("ods")},
         {QStringLiteral("--pause"), QStringLiteral("-1")},
         {QStringLiteral("--column"), QStringLiteral("0")},
         {QStringLiteral("--resume")},
