@@ -1,9 +1,9 @@
 // The Excel tables: the workbook the program writes, the journal it is made from, and a list
 // given as a workbook; on Linux also as LibreOffice Calc opens and writes them.
 #include "BatchFixture.h"
-#include "OutputFile.h"
 #include "ExitStatus.h"
 #include "JsonLines.h"
+#include "OutputFile.h"
 #include "RecordJournal.h"
 #include "XlsxList.h"
 #include "XlsxOutputFile.h"
