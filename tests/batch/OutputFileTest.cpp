@@ -118,6 +118,23 @@ TEST_F(OutputFileRun, ResumeAsksTheFailedLookupsAgainAndReplacesTheirRecordsInPl
     }
 }
 
+// The workbook's journal too: failures asked again, the exit status counting them.
+TEST_F(OutputFileRun, ResumeAsksAWorkbooksFailedLookupsAgain) {
+    const QString out = Path(QStringLiteral("failed.xlsx"));
+    ASSERT_EQ(RunList(out, OutputFormat::Xlsx, false, RowsFor("F2LQ8XJKGRY6")).status, kSomeFailed);
+    const RunResult again = RunList(out, OutputFormat::Xlsx, true, RowsFor("F2LQ8XJKGRY6"));
+    EXPECT_EQ(again.status, kSomeFailed);
+    EXPECT_EQ(site->Requests().size(), 2u);
+    EXPECT_TRUE(again.messages.contains(QStringLiteral("有1个号码上次查询失败，重新查询")))
+        << again.messages.toStdString();
+    const RunResult mended = RunList(out, OutputFormat::Xlsx, true, RowsFor());
+    EXPECT_EQ(mended.status, kAllAnswered) << mended.messages.toStdString();
+    ASSERT_EQ(site->Requests().size(), 2u);
+    EXPECT_TRUE(site->Requests()[1].body.ends_with("&postsn=F2LQ8XJKGRY6"));
+    EXPECT_EQ(RunList(out, OutputFormat::Xlsx, true, RowsFor()).status, kAllAnswered);
+    EXPECT_TRUE(site->Requests().empty());
+}
+
 TEST_F(OutputFileRun, AnOutputFileThatIsTheListIsRefusedBeforeAnyRequest) {
     site = std::make_unique<TestSite>();
     const QString list = WriteFile(QStringLiteral("list.txt"), kList);
@@ -140,16 +157,21 @@ TEST_F(OutputFileRun, AnOutputFileThatIsTheListIsRefusedBeforeAnyRequest) {
 }
 
 TEST_F(OutputFileRun, ASecondRunOnTheSameOutputFileIsRefused) {
-    site = std::make_unique<TestSite>();
-    const QString out = Path(QStringLiteral("out.csv"));
-    QLockFile otherRun(out + QStringLiteral(".lock"));
-    ASSERT_TRUE(otherRun.tryLock(0));
-    const RunResult result = Run(Options(WriteFile(QStringLiteral("list.txt"), kList), out));
-    EXPECT_EQ(result.status, kUsageError);
-    EXPECT_TRUE(result.messages.contains(QStringLiteral("另一个查询正在写输出文件")))
-        << result.messages.toStdString();
-    EXPECT_TRUE(site->Requests().empty());
-    EXPECT_FALSE(QFile::exists(out));
+    for (const OutputFormat format :
+         {OutputFormat::Csv, OutputFormat::JsonLines, OutputFormat::Xlsx}) {
+        site = std::make_unique<TestSite>();
+        const QString out = Path(QStringLiteral("out-%1").arg(int(format)));
+        QLockFile otherRun(out + QStringLiteral(".lock"));
+        ASSERT_TRUE(otherRun.tryLock(0));
+        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kList), out);
+        options.format = format;
+        const RunResult result = Run(options);
+        EXPECT_EQ(result.status, kUsageError);
+        EXPECT_TRUE(result.messages.contains(QStringLiteral("另一个查询正在写输出文件")))
+            << result.messages.toStdString();
+        EXPECT_TRUE(site->Requests().empty());
+        EXPECT_FALSE(QFile::exists(out));
+    }
 }
 
 // Someone removes or replaces the table while the run goes on: it stops and says why, rather

@@ -60,8 +60,9 @@ TEST_F(Program, HelpListsEveryOptionWithAnExample) {
     const Finished help = RunProgram({QStringLiteral("--help")});
     EXPECT_EQ(help.status, kAllAnswered);
     const QString text = QString::fromUtf8(help.out);
-    for (const char* option : {"--column", "--kind", "--pause", "--skip-invalid", "--output",
-                               "--format", "--resume", "--quiet", "--site", "--help", "--version"})
+    for (const char* option :
+         {"--column", "--kind", "--pause", "--skip-invalid", "--output", "--format", "--resume",
+          "--quiet", "--site", "--service-site", "--help", "--version"})
         EXPECT_TRUE(text.contains(QLatin1StringView(option))) << option;
     EXPECT_TRUE(text.contains(QStringLiteral("例子:\n  xunjitong-batch ")));
 
