@@ -232,8 +232,8 @@ TEST_F(OutputFileRun, EndsWithASummaryAndKeepsFailuresAboveTheProgressLine) {
     const BatchConsole console{[&](const QString& text) { result.messages += text; },
                                [](const QByteArray&) { return QString(); },
                                Progress::Mode::Terminal};
-    result.status =
-        RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out), console, neverStop);
+    result.status = RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out),
+                             console, neverStop);
     EXPECT_EQ(result.status, kSomeFailed);
     EXPECT_TRUE(
         result.messages.contains(QStringLiteral("\r查询失败：F2LQ8XJKGRY6  结果页无可识别的记录")))
@@ -296,8 +296,8 @@ TEST_F(OutputFileRun, ATableExcelHoldsOpenIsWaitedFor) {
                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         return rows(request, number);
     });
-    result.status =
-        RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out), console, neverStop);
+    result.status = RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out),
+                             console, neverStop);
     EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
     EXPECT_TRUE(result.messages.contains(QStringLiteral("请关闭它")));
     EXPECT_EQ(ReadFile(out).count("\r\n"), 4);
