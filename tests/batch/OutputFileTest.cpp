@@ -278,29 +278,37 @@ TEST_F(OutputFileRun, AValueHoldingALineBreakStaysOneCell) {
 #ifdef _WIN32
 // Excel holds a table it shows open; the run waits for it, asking for it to be closed.
 TEST_F(OutputFileRun, ATableExcelHoldsOpenIsWaitedFor) {
-    site = std::make_unique<TestSite>(RowsFor());
-    const QString out = Path(QStringLiteral("held.csv"));
-    HANDLE held = INVALID_HANDLE_VALUE;
-    RunResult result;
-    const BatchConsole console{[&](const QString& text) {
-                                   result.messages += text;
-                                   if (text.contains(QStringLiteral("正被其他程序")))
-                                       CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
-                               },
-                               [](const QByteArray&) { return QString(); }, Progress::Mode::Lines};
-    const TestSite::Override rows = RowsFor();
-    site = std::make_unique<TestSite>([&](const loopback::Request& request,
-                                          int number) -> std::optional<loopback::Reply> {
-        if (number == 2) // as Excel opens it: reading, sharing it with readers only
-            held = CreateFileW(QDir::toNativeSeparators(out).toStdWString().c_str(), GENERIC_READ,
-                               FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        return rows(request, number);
-    });
-    result.status = RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out),
-                             console, neverStop);
-    EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
-    EXPECT_TRUE(result.messages.contains(QStringLiteral("请关闭它")));
-    EXPECT_EQ(ReadFile(out).count("\r\n"), 4);
+    for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Xlsx}) {
+        const QString out = Path(format == OutputFormat::Csv ? QStringLiteral("held.csv")
+                                                             : QStringLiteral("held.xlsx"));
+        HANDLE held = INVALID_HANDLE_VALUE;
+        RunResult result;
+        const BatchConsole console{[&](const QString& text) {
+                                       result.messages += text;
+                                       if (text.contains(QStringLiteral("正被其他程序")))
+                                           CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+                                   },
+                                   [](const QByteArray&) { return QString(); },
+                                   Progress::Mode::Lines};
+        const TestSite::Override rows = RowsFor();
+        site = std::make_unique<TestSite>([&](const loopback::Request& request,
+                                              int number) -> std::optional<loopback::Reply> {
+            if (number == 2) // as Excel opens it: reading, sharing it with readers only
+                held =
+                    CreateFileW(QDir::toNativeSeparators(out).toStdWString().c_str(), GENERIC_READ,
+                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            return rows(request, number);
+        });
+        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+        options.format = format;
+        result.status = RunBatch(options, console, neverStop);
+        EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
+        EXPECT_TRUE(result.messages.contains(QStringLiteral("请关闭它")));
+        EXPECT_EQ(held, INVALID_HANDLE_VALUE);
+        if (format == OutputFormat::Csv) {
+            EXPECT_EQ(ReadFile(out).count("\r\n"), 4);
+        }
+    }
 }
 #endif
 
