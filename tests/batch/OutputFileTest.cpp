@@ -87,6 +87,24 @@ TEST_F(OutputFileRun, ResumeDropsATornLastRecordAndAsksForItAgain) {
     }
 }
 
+// Only the last record can be torn: a table saved again with LF line ends is left alone.
+TEST_F(OutputFileRun, ResumeLeavesATableWithAnotherProgramsLineEndsAsItIs) {
+    site = std::make_unique<TestSite>();
+    const QByteArray table = kBom + QStringLiteral("号码,类型,IMEI校验位,结果,付费查询页\n"
+                                                   "013469002773804,设备,正确,查到记录,\n"
+                                                   "F2LQ8XJKGRY6,设备,,查到记录,\n")
+                                        .toUtf8();
+    const QString out = WriteFile(QStringLiteral("saved-again.csv"), table);
+    BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+    options.resume = true;
+    const RunResult result = Run(options);
+    EXPECT_EQ(result.status, kUsageError);
+    EXPECT_TRUE(result.messages.contains(QStringLiteral("不能接着写")))
+        << result.messages.toStdString();
+    EXPECT_EQ(ReadFile(out), table);
+    EXPECT_TRUE(site->Requests().empty());
+}
+
 TEST_F(OutputFileRun, ResumeAsksTheFailedLookupsAgainAndReplacesTheirRecordsInPlace) {
     for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::JsonLines}) {
         SCOPED_TRACE(format == OutputFormat::Csv ? "CSV" : "JSON Lines");
