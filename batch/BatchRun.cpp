@@ -19,10 +19,14 @@ namespace {
 
 std::unique_ptr<OutputTable> OpenTable(const BatchOptions& options, const BatchConsole& console,
                                        QString& error) {
-    if (options.format == OutputFormat::Xlsx)
-        return options.outputPath.isEmpty()
-                   ? XlsxOutputFile::OpenForStream(console.table, error)
-                   : XlsxOutputFile::Open(options.outputPath, options.resume, error);
+    if (options.format == OutputFormat::Xlsx && options.outputPath.isEmpty())
+        return XlsxOutputFile::OpenForStream(console.table, error);
+    if (options.format == OutputFormat::Xlsx) {
+        auto table = XlsxOutputFile::Open(options.outputPath, options.resume, error);
+        if (table && !table->ResumeNote().isEmpty())
+            console.message(table->ResumeNote() + u'\n');
+        return table;
+    }
     if (options.outputPath.isEmpty())
         return StdoutTable::Open(options.format, console.table, error);
     if (options.format == OutputFormat::JsonLines)

@@ -91,6 +91,17 @@ bool SyncToDisk(int fd) {
 #endif
 }
 
+// The identifier a cut line names, when it got that far, for the note that drops it.
+QString CutIdentifier(const QByteArray& line) {
+    const QByteArray key = "\"identifier\":\"";
+    const qsizetype start = line.indexOf(key);
+    const qsizetype end = start < 0 ? -1 : line.indexOf('"', start + key.size());
+    if (end < 0)
+        return {};
+    return QStringLiteral("：%1 会重新查询")
+        .arg(QString::fromUtf8(line.sliced(start + key.size(), end - start - key.size())));
+}
+
 } // namespace
 
 std::optional<BatchRecord> RecordFromJsonLine(QByteArrayView line) {
@@ -172,6 +183,8 @@ QString RecordJournal::ReadBack() {
             file.close();
             if (!QFile::resize(path_, offset))
                 return CannotWriteMessage(path_, QStringLiteral("无法去掉写了一半的最后一行"));
+            cutNote_ = QStringLiteral("记录文件 %1 的最后一条没有写完（上次运行中断），已去掉%2")
+                           .arg(path_, CutIdentifier(line));
             break;
         }
         if (!record)

@@ -30,6 +30,8 @@ public:
     static std::unique_ptr<RecordJournal> Open(const QString& path, bool resume, QString& error);
 
     const QString& Path() const { return path_; }
+    // What was said of a last line cut short and dropped on resuming; empty when there was none.
+    const QString& CutNote() const { return cutNote_; }
     bool Holds(const QString& identifier) const { return slots_.contains(identifier); }
     qsizetype Count() const { return static_cast<qsizetype>(offsets_.size()); }
 
@@ -52,6 +54,7 @@ private:
     };
 
     QString path_;
+    QString cutNote_;
     Descriptor out_;
     std::vector<qint64> offsets_;     // of each identifier's newest line, in first-seen order
     QHash<QString, qsizetype> slots_; // identifier -> its index in offsets_

@@ -30,6 +30,9 @@ public:
     static std::unique_ptr<XlsxOutputFile> OpenForStream(std::function<void(const QByteArray&)> out,
                                                          QString& error);
 
+    // What resuming dropped from the journal, for the user; empty when nothing.
+    const QString& ResumeNote() const { return journal_->CutNote(); }
+
     bool Holds(const QString& identifier) const override;
     QString Write(const BatchRecord& record) override;
     QString Finish() override;

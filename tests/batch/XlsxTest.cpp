@@ -222,6 +222,9 @@ TEST_F(XlsxTable, TheJournalKeepsEachRecordSyncedAndALookupAskedAgainKeepsItsPla
     ASSERT_TRUE(journal) << error.toStdString();
     EXPECT_EQ(journal->Count(), 2);
     EXPECT_EQ(ReadFile(path), whole);
+    EXPECT_TRUE(
+        journal->CutNote().endsWith(QStringLiteral("已去掉：8986011700000000001 会重新查询")))
+        << journal->CutNote().toStdString();
     EXPECT_FALSE(journal->Holds(records[1].identifier));
 
     BatchRecord askedAgain = records[0];
