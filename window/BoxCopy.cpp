@@ -1,5 +1,7 @@
 #include "BoxCopy.h"
 
+#include "HandlerEdge.h"
+
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -49,8 +51,11 @@ QString WholeBoxText(const QMessageBox& box) {
 void CopyWholeBoxOnCtrlC(QMessageBox& box) {
     auto* copy = new QShortcut(QKeySequence::Copy, &box);
     QObject::connect(copy, &QShortcut::activated, &box, [&box] {
-        const QString selected = SelectedText(box);
-        QGuiApplication::clipboard()->setText(selected.isEmpty() ? WholeBoxText(box) : selected);
+        AtHandlerEdge([&box] {
+            const QString selected = SelectedText(box);
+            QGuiApplication::clipboard()->setText(selected.isEmpty() ? WholeBoxText(box)
+                                                                     : selected);
+        });
     });
 }
 
