@@ -192,8 +192,23 @@ TEST(FaultTest, BodyOfSeveralMegabytesIsReadWhole) {
 }
 
 TEST(FaultTest, AddressThatIsNotHttpFailsWithoutConnecting) {
-    QueryClient client(QuickOptions("http://127.0.0.1/"));
-    EXPECT_THROW(client.Get(u"https://127.0.0.1/"_s), QueryError);
+    LoopbackSite site({Ok("page")});
+    const std::string port = std::to_string(site.Port());
+    QueryClient client(QuickOptions(site.BaseUrl()));
+    for (const std::string& url :
+         {"https://127.0.0.1:" + port + "/", "ftp://127.0.0.1:" + port + "/",
+          "http://:" + port + "/", "http://127.0.0.1:0" + port + "x/"}) {
+        try {
+            client.Get(QString::fromStdString(url));
+            ADD_FAILURE() << url << ": the request did not fail";
+        } catch (const QueryError& error) {
+            EXPECT_EQ(error.Kind(), QueryErrorKind::BadAddress) << url << ": " << error.what();
+        }
+    }
+    // The site's first connection is the good request's: a bad address made none before it.
+    EXPECT_EQ(client.Get(Url(site)), u"page"_s);
+    EXPECT_EQ(site.ConnectionsAccepted(), 1);
+    EXPECT_EQ(site.Requests().size(), 1u);
 }
 
 } // namespace
