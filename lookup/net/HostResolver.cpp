@@ -36,6 +36,26 @@ struct HostResolver::Questions {
         : ask(std::move(ask))
         , maxUnanswered(maxUnanswered) {}
 
+    // On the question's own thread: the answer goes to whoever awaits it, and the name is free
+    // to be asked again.
+    void Answer(const std::string& host, std::promise<ResolvedHost>& promise) {
+        ResolvedHost found;
+        std::exception_ptr failure;
+        try {
+            found = ask(host);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            std::lock_guard lock(mutex);
+            unanswered.erase(host);
+        }
+        if (failure)
+            promise.set_exception(failure);
+        else
+            promise.set_value(found);
+    }
+
     const ResolveFunction ask;
     const std::size_t maxUnanswered;
     std::mutex mutex;
@@ -81,21 +101,7 @@ std::shared_future<ResolvedHost> HostResolver::Resolve(const std::string& host) 
     // neither the caller nor the end of the process waits for it.
     try {
         std::thread([questions = questions_, host, promise] {
-            ResolvedHost found;
-            std::exception_ptr failure;
-            try {
-                found = questions->ask(host);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            {
-                std::lock_guard lock(questions->mutex);
-                questions->unanswered.erase(host);
-            }
-            if (failure)
-                promise->set_exception(failure);
-            else
-                promise->set_value(found);
+            questions->Answer(host, *promise);
         }).detach();
     } catch (const std::system_error&) {
         return Answered(Busy());
