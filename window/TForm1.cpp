@@ -110,7 +110,7 @@ void TForm1::PlaceControls() {
 }
 
 void TForm1::NameForScreenReaders() {
-    AnnounceFormAsWindow();
+    AnnounceAsWindow(*this);
     lbl1->setBuddy(edtIMEI);
     lbl2->setBuddy(edticcid);
     Memo1->setAccessibleName(QStringLiteral("查询结果"));
