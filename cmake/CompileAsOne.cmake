@@ -52,16 +52,7 @@ function(xjt_compile_as_one target)
         COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# Every target defined in DIR and the folders below it.
-function(xjt_targets_below dir out)
-    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    foreach(subdir IN LISTS subdirs)
-        xjt_targets_below(${subdir} below)
-        list(APPEND targets ${below})
-    endforeach()
-    set(${out} ${targets} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/TargetList.cmake)
 
 function(xjt_compile_all_as_one)
     xjt_targets_below(${PROJECT_SOURCE_DIR} targets)
