@@ -76,12 +76,8 @@ TEST(NameResolutionTest, AStuckNameFailsAsAConnectTimeOut) {
     QueryClient client(options);
 
     const auto start = Clock::now();
-    try {
-        client.Get(QString::fromStdString(NamedUrl(80)));
-        ADD_FAILURE() << "the request did not fail";
-    } catch (const QueryError& error) {
-        EXPECT_EQ(error.Kind(), QueryErrorKind::ConnectTimeOut) << error.what();
-    }
+    ExpectFailure([&] { client.Get(QString::fromStdString(NamedUrl(80))); },
+                  QueryErrorKind::ConnectTimeOut);
     const auto spent = Clock::now() - start;
     EXPECT_GE(spent, options.connectTimeout);
     EXPECT_LT(spent, 10s);
@@ -147,12 +143,8 @@ TEST(NameResolutionTest, AFailedLookupIsANetworkFailure) {
         return ResolvedHost{boost::asio::error::host_not_found, {}};
     };
     QueryClient client(options);
-    try {
-        client.Get(QString::fromStdString(NamedUrl(80)));
-        ADD_FAILURE() << "the request did not fail";
-    } catch (const QueryError& error) {
-        EXPECT_EQ(error.Kind(), QueryErrorKind::Network) << error.what();
-    }
+    ExpectFailure([&] { client.Get(QString::fromStdString(NamedUrl(80))); },
+                  QueryErrorKind::Network);
 }
 
 } // namespace
