@@ -20,11 +20,6 @@ loopback::Reply Reset() {
     return {.bytes = {}, .after = loopback::Reply::After::Reset};
 }
 
-QString DeviceRows() {
-    return QStringLiteral("<th width=\"30%\"><span class=\"biaoti\">型号</span></th>"
-                          "<td width=\"70%\"><span class=\"v\">iPhone</span></td>");
-}
-
 // How a lookup ended, told apart where the pane is not: a page without a token and a result
 // page without rows write the same line.
 class LookupSummaries : public LookupTest {
@@ -46,7 +41,8 @@ TEST_F(LookupSummaries, DeviceLookupTellsEachEnding) {
         QString resultText;
     } cases[] = {
         {"rows",
-         {TokenPage(QStringLiteral("t")), GbkPage(DeviceRows())},
+         {TokenPage(QStringLiteral("t")),
+          DeviceRowsPage({{QStringLiteral("型号"), QStringLiteral("iPhone")}})},
          LookupOutcome::Rows,
          QStringLiteral("型号:iPhone\r\n")},
         {"notice",

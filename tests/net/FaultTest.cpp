@@ -59,11 +59,8 @@ TEST_P(FaultTest, EndsCleanlyWithNothingLeftOpen) {
         if (c.text) {
             EXPECT_EQ(client.Get(test::Url(site)), *c.text);
         } else {
-            try {
-                client.Get(test::Url(site));
-                ADD_FAILURE() << "the request did not fail";
-            } catch (const QueryError& error) {
-                EXPECT_EQ(error.Status(), c.status) << error.what();
+            if (const auto error = test::ExpectFailure([&] { client.Get(test::Url(site)); })) {
+                EXPECT_EQ(error->Status(), c.status) << error->what();
             }
             // Closed by the failure itself, not only when the client goes.
             EXPECT_TRUE(site.WaitUntilAllClosed(1s));
@@ -117,11 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FaultTest, StatusFailureCarriesTheStatusLine) {
     LoopbackSite site({{.bytes = Status("404 Not Found")}});
     QueryClient client(test::QuickOptions(site.BaseUrl()));
-    try {
-        client.Get(test::Url(site));
-        ADD_FAILURE() << "the request did not fail";
-    } catch (const QueryError& error) {
-        EXPECT_STREQ(error.what(), "HTTP/1.1 404 Not Found");
+    if (const auto error =
+            test::ExpectFailure([&] { client.Get(test::Url(site)); }, QueryErrorKind::Status)) {
+        EXPECT_STREQ(error->what(), "HTTP/1.1 404 Not Found");
     }
 }
 
@@ -140,12 +135,7 @@ TEST(FaultTest, RefusedConnection) {
     for (const auto& request : std::initializer_list<std::function<void()>>{
              [&] { client.Get(QString::fromStdString(url)); },
              [&] { client.Post(QString::fromStdString(url + "result/"), {u"a=1"_s}); }}) {
-        try {
-            request();
-            ADD_FAILURE() << "the request did not fail";
-        } catch (const QueryError& error) {
-            EXPECT_EQ(error.Kind(), QueryErrorKind::Network) << error.what();
-        }
+        test::ExpectFailure(request, QueryErrorKind::Network);
     }
 }
 
@@ -167,13 +157,9 @@ TEST(FaultTest, ConnectTimeOut) {
     options.connectTimeout = 150ms;
     QueryClient client(options);
     const auto start = std::chrono::steady_clock::now();
-    try {
-        client.Get(QString::fromStdString(listener.BaseUrl()));
-        ADD_FAILURE() << "the request did not fail";
-    } catch (const QueryError& error) {
-        // Not refused: the listener never answered, and the client stopped waiting for it.
-        EXPECT_EQ(error.Kind(), QueryErrorKind::ConnectTimeOut) << error.what();
-    }
+    // Not refused: the listener never answered, and the client stopped waiting for it.
+    test::ExpectFailure([&] { client.Get(QString::fromStdString(listener.BaseUrl())); },
+                        QueryErrorKind::ConnectTimeOut);
     EXPECT_GE(std::chrono::steady_clock::now() - start, options.connectTimeout);
 }
 

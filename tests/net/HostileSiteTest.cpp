@@ -64,12 +64,7 @@ TEST_P(HostileReplyTest, FailsAtItsCapWithoutWaiting) {
         options.requestTimeout = 60s;
         QueryClient client(options);
         const auto start = std::chrono::steady_clock::now();
-        try {
-            client.Get(test::Url(site));
-            ADD_FAILURE() << "the request did not fail";
-        } catch (const QueryError& error) {
-            EXPECT_EQ(error.Kind(), QueryErrorKind::TooLarge) << error.what();
-        }
+        test::ExpectFailure([&] { client.Get(test::Url(site)); }, QueryErrorKind::TooLarge);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
         EXPECT_TRUE(site.WaitUntilAllClosed(2s));
     }
@@ -295,12 +290,8 @@ TEST(RequestDeadlineTest, TheDeadlineAlsoEndsAConnect) {
     options.requestTimeout = 200ms;
     QueryClient client(options);
     const auto start = std::chrono::steady_clock::now();
-    try {
-        client.Get(QString::fromStdString(listener.BaseUrl()));
-        ADD_FAILURE() << "the request did not fail";
-    } catch (const QueryError& error) {
-        EXPECT_EQ(error.Kind(), QueryErrorKind::RequestTimeOut) << error.what();
-    }
+    test::ExpectFailure([&] { client.Get(QString::fromStdString(listener.BaseUrl())); },
+                        QueryErrorKind::RequestTimeOut);
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_GE(spent, options.requestTimeout);
     EXPECT_LT(spent, 8s);
