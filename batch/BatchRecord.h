@@ -1,7 +1,6 @@
 #pragma once
 
-#include "IdentifierKind.h"
-#include "ImeiCheck.h"
+#include "Identifier.h"
 #include "LookupSummary.h"
 
 #include <QString>
@@ -28,7 +27,24 @@ struct BatchRecord {
     QStringList paneLines; // the pane's lines, as the window shows them
 };
 
-// The site answered: rows or a notice. Anything else counts against the run.
+// The site answered: rows or a notice. Anything else counts against the run, and a resumed run
+// asks again.
 bool Answered(const BatchRecord& record);
+
+// The table's 结果 column: the notice as the window words it, or a few words for the rest.
+QString OutcomeWords(const BatchRecord& record);
+// JSON's word for the outcome: "rows", "notice", "no-rows", "no-token", "network-failure",
+// "skipped".
+QString OutcomeCode(const BatchRecord& record);
+// The outcome of a code OutcomeCode gives: nothing for "skipped"; false when `code` is none.
+bool OutcomeFromCode(const QString& code, std::optional<LookupOutcome>& outcome);
+// True for the words and the code of a failed lookup (OutcomeWords, OutcomeCode), as a table
+// read back holds them.
+bool IsFailureWords(const QString& words);
+bool IsFailureCode(const QString& code);
+
+// The table's IMEI校验位 column: "正确", "错误" or empty; JSON's: "valid", "invalid" or empty.
+QString CheckDigitWords(CheckDigit check);
+QString CheckDigitCode(CheckDigit check);
 
 } // namespace xjt::batch

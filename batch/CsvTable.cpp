@@ -1,24 +1,10 @@
 #include "CsvTable.h"
 
-#include "OutcomeWords.h"
-
 #include <QHash>
 
 namespace xjt::batch {
 
 namespace {
-
-QString CheckDigitWord(CheckDigit check) {
-    switch (check) {
-    case CheckDigit::Valid:
-        return QStringLiteral("正确");
-    case CheckDigit::Invalid:
-        return QStringLiteral("错误");
-    case CheckDigit::NotImei:
-        break;
-    }
-    return {};
-}
 
 bool StartsFormula(QStringView value) {
     return !value.isEmpty() && QStringView(u"=+-@").contains(value.front());
@@ -57,17 +43,21 @@ QByteArray CsvHeader(const QStringList& labels) {
     return CsvLine(FixedColumns() + labels);
 }
 
-QByteArray CsvRecordLine(const BatchRecord& record, const QStringList& labels) {
+QStringList RecordFields(const BatchRecord& record, const QStringList& labels) {
     QHash<QString, QString> values;
     for (const auto& [label, value] : record.rows) {
         QString& cell = values[label];
         cell = cell.isEmpty() ? value : cell + u'\n' + value;
     }
-    QStringList fields{record.identifier, KindLabel(record.kind), CheckDigitWord(record.checkDigit),
-                       OutcomeWords(record), record.offerUrl};
+    QStringList fields{record.identifier, KindLabel(record.kind),
+                       CheckDigitWords(record.checkDigit), OutcomeWords(record), record.offerUrl};
     for (const QString& label : labels)
         fields << values.value(label);
-    return CsvLine(fields);
+    return fields;
+}
+
+QByteArray CsvRecordLine(const BatchRecord& record, const QStringList& labels) {
+    return CsvLine(RecordFields(record, labels));
 }
 
 } // namespace xjt::batch

@@ -30,6 +30,10 @@ QByteArray CsvLine(const QStringList& fields);
 // The header line for these row labels.
 QByteArray CsvHeader(const QStringList& labels);
 
+// The fields of `record` under the fixed columns and these row labels, as the table shows them; a
+// label the record has twice gets both values, one a line.
+QStringList RecordFields(const BatchRecord& record, const QStringList& labels);
+
 // The line of `record` under these row labels; a label the record has twice gets both values,
 // one a line.
 QByteArray CsvRecordLine(const BatchRecord& record, const QStringList& labels);

@@ -10,13 +10,12 @@ struct IdentifierList {
     QStringList notes;       // what was left out and why, for the user
 };
 
-// The identifiers of a list or of a CSV table: one a line, taken from field `column` (from 1),
-// trimmed; blank lines and lines starting with "#" skipped. A first line that does not look like
-// an identifier is a column header and skipped; a repeated identifier counts once.
+// The identifiers of a list or of a table Excel saved: records first (a quoted cell may hold a
+// line break), then field `column` (from 1) of each, cleaned (CleanCell). Fields are separated
+// by tabs when the first record holds a tab (Excel's "Unicode text"), otherwise by commas.
+// Blank records and those starting with "#" are skipped; so is every cell that is not an
+// identifier (CheckIdentifier), told once per reason with its line numbers, or as the header when
+// it is the first record's and holds no digit; a repeated identifier counts once.
 IdentifierList ReadIdentifiers(const QString& text, int column);
-
-// Identifiers are ASCII letters and digits, with at least one digit (IMEIs, serial numbers,
-// ICCIDs); a column header such as "IMEI" or "序列号" is not.
-bool LooksLikeIdentifier(const QString& text);
 
 } // namespace xjt::batch

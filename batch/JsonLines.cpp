@@ -1,37 +1,20 @@
 #include "JsonLines.h"
 
-#include "OutcomeWords.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace xjt::batch {
 
-namespace {
-
-QJsonValue CheckDigitValue(CheckDigit check) {
-    switch (check) {
-    case CheckDigit::Valid:
-        return QStringLiteral("valid");
-    case CheckDigit::Invalid:
-        return QStringLiteral("invalid");
-    case CheckDigit::NotImei:
-        break;
-    }
-    return QJsonValue::Null;
-}
-
-} // namespace
-
 QByteArray JsonLine(const BatchRecord& record) {
     QJsonArray rows;
     for (const auto& [label, value] : record.rows)
         rows.append(QJsonArray{label, value});
+    const QString checkDigit = CheckDigitCode(record.checkDigit);
     const QJsonObject object{
         {QStringLiteral("identifier"), record.identifier},
         {QStringLiteral("kind"), KindCode(record.kind)},
-        {QStringLiteral("checkDigit"), CheckDigitValue(record.checkDigit)},
+        {QStringLiteral("checkDigit"), checkDigit.isEmpty() ? QJsonValue() : checkDigit},
         {QStringLiteral("outcome"), OutcomeWords(record)},
         {QStringLiteral("status"), OutcomeCode(record)},
         {QStringLiteral("offer"), record.offerUrl},

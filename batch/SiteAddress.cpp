@@ -1,14 +1,14 @@
 #include "SiteAddress.h"
 
-#include <QUrl>
+#include "SitePattern.h"
+
+#include <QRegularExpression>
 
 namespace xjt::batch {
 
 bool IsSiteAddress(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    return url.isValid() && url.scheme() == QStringLiteral("http") && !url.host().isEmpty() &&
-           url.userInfo().isEmpty() && url.path() == QStringLiteral("/") && !url.hasQuery() &&
-           !url.hasFragment() && address.endsWith(u'/') && url.port() != 0;
+    static const QRegularExpression rule(QString::fromUtf16(settings::kSiteAddressPattern));
+    return rule.match(address).hasMatch();
 }
 
 } // namespace xjt::batch

@@ -4,7 +4,8 @@
 
 namespace xjt::batch {
 
-// A lookup site's home page as the lookups take it: "http://host/" or "http://host:port/".
+// A site's address as the build settings take it: "http://host[:port]/" or
+// "http://host[:port]/path/", the port from 1 to 65535, every "%" an escape of two hex digits.
 bool IsSiteAddress(const QString& address);
 
 } // namespace xjt::batch

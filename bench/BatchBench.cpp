@@ -7,13 +7,12 @@
 //
 //   xjt_batch_bench [identifiers] [runs]     200 identifiers, 5 runs by default
 
+#include "BatchLookup.h"
 #include "BatchRun.h"
-#include "CollectingPane.h"
 #include "DemoSite.h"
 #include "DeviceLookup.h"
 #include "LookupContext.h"
 #include "LoopbackSite.h"
-#include "OfferCollector.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,7 +72,8 @@ double BatchMicrosPerLookup(const QString& base, const QString& list, const QStr
     options.quiet = true;
     options.queryBaseUrl = base;
     options.serviceBaseUrl = kServiceBase;
-    const batch::BatchConsole console{[](const QString&) {}, [](const QByteArray&) {},
+    const batch::BatchConsole console{[](const QString&) {},
+                                      [](const QByteArray&) { return QString(); },
                                       batch::Progress::Mode::Quiet};
     const std::atomic<bool> never{false};
     const auto start = Clock::now();

@@ -4,7 +4,7 @@
 # fuzz/corpus/<target>/ and is merged down to a minimal set afterwards. Then reports executions per
 # target and line coverage per file of a coverage build run over the corpus.
 #   tools/fuzz.sh MINUTES        FUZZ_BUILD=build-fuzzing COVERAGE_BUILD=build-fuzz-coverage
-#                                MAX_RUNS=10000000 by default
+#                                MAX_RUNS=10000000 by default; FUZZ_TARGETS="a b" for some only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +13,7 @@ fuzz_build=${FUZZ_BUILD:-build-fuzzing}
 coverage_build=${COVERAGE_BUILD:-build-fuzz-coverage}
 max_runs=${MAX_RUNS:-10000000}
 seconds=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')
-targets=(matcher_fuzzer parsers_fuzzer reply_fuzzer)
+read -r -a targets <<<"${FUZZ_TARGETS:-matcher_fuzzer parsers_fuzzer reply_fuzzer xlsx_list_fuzzer list_fuzzer resume_fuzzer}"
 profdata=$(command -v llvm-profdata-14 || command -v llvm-profdata)
 cov=$(command -v llvm-cov-14 || command -v llvm-cov)
 

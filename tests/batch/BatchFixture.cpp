@@ -65,7 +65,10 @@ BatchOptions BatchTest::Options(const QString& input, const QString& output) con
 RunResult BatchTest::Run(BatchOptions options, const std::atomic<bool>& stop) {
     RunResult result;
     const BatchConsole console{[&](const QString& text) { result.messages += text; },
-                               [&](const QByteArray& bytes) { result.out += bytes; },
+                               [&](const QByteArray& bytes) {
+                                   result.out += bytes;
+                                   return QString();
+                               },
                                Progress::Mode::Lines};
     result.status = RunBatch(std::move(options), console, stop);
     return result;

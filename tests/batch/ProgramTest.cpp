@@ -54,8 +54,9 @@ TEST_F(Program, HelpListsEveryOptionWithAnExample) {
     const Finished help = RunProgram({QStringLiteral("--help")});
     EXPECT_EQ(help.status, kAllAnswered);
     const QString text = QString::fromUtf8(help.out);
-    for (const char* option : {"--column", "--kind", "--pause", "--skip-invalid", "--output",
-                               "--format", "--resume", "--quiet", "--site", "--help", "--version"})
+    for (const char* option :
+         {"--column", "--kind", "--pause", "--skip-invalid", "--output", "--format", "--resume",
+          "--quiet", "--site", "--service-site", "--help", "--version"})
         EXPECT_TRUE(text.contains(QLatin1StringView(option))) << option;
     EXPECT_TRUE(text.contains(QStringLiteral("例子:\n  xunjitong-batch ")));
 
@@ -68,9 +69,10 @@ TEST_F(Program, RefusesABadCommandLineWithStatusTwo) {
     const QStringList cases[] = {
         {QStringLiteral("--site"), QStringLiteral("ftp://127.0.0.1/")},
         {QStringLiteral("--site"), QStringLiteral("http://127.0.0.1:18620")},
-        {QStringLiteral("--site"), QStringLiteral("http://127.0.0.1/lookup/")},
+        {QStringLiteral("--site"), QStringLiteral("http://127.0.0.1:0/")},
+        {QStringLiteral("--service-site"), QStringLiteral("http://127.0.0.1/a%zz/")},
         {QStringLiteral("--kind"), QStringLiteral("phone")},
-        {QStringLiteral("--format"), QStringLiteral("xlsx")},
+        {QStringLiteral("--format"), QStringLiteral("ods")},
         {QStringLiteral("--pause"), QStringLiteral("-1")},
         {QStringLiteral("--column"), QStringLiteral("0")},
         {QStringLiteral("--resume")},
@@ -85,6 +87,67 @@ TEST_F(Program, RefusesABadCommandLineWithStatusTwo) {
         EXPECT_TRUE(finished.out.isEmpty());
     }
 }
+
+TEST_F(Program, SaysWhatIsWrongWithTheCommandLineInChinese) {
+    const struct {
+        QStringList arguments;
+        QString error;
+    } cases[] = {
+        {{QStringLiteral("--bogus")}, QStringLiteral("没有 --bogus 这个选项")},
+        {{QStringLiteral("-x")}, QStringLiteral("没有 -x 这个选项")},
+        {{QStringLiteral("--column")}, QStringLiteral("选项 --column 后面要跟一个值")},
+        {{QStringLiteral("--resume=yes")}, QStringLiteral("选项 --resume 不带值")},
+    };
+    for (const auto& c : cases) {
+        const Finished finished = RunProgram(c.arguments);
+        EXPECT_EQ(finished.status, kUsageError);
+        EXPECT_EQ(finished.err,
+                  QStringLiteral("xunjitong-batch: %1\n用 --help 查看用法\n").arg(c.error));
+    }
+}
+
+#ifndef _WIN32
+TEST_F(Program, AFullDiskOnStandardOutputEndsWithStatusTwoAndSaysSo) {
+    for (const char* format : {"csv", "jsonl"}) {
+        site = std::make_unique<TestSite>();
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        const Finished finished =
+            RunProgram({QStringLiteral("--site"), site->Base(), QStringLiteral("--pause"),
+                        QStringLiteral("0"), QStringLiteral("--format"), QLatin1StringView(format),
+                        WriteFile(QStringLiteral("list.txt"), "013469002773804\n")});
+        EXPECT_EQ(finished.status, kUsageError) << format;
+        EXPECT_TRUE(finished.err.contains(QStringLiteral("无法写入标准输出：磁盘已满")))
+            << finished.err.toStdString();
+    }
+}
+#endif
+
+#ifndef _WIN32
+// Standard input a terminal (no FILE, a double-clicked program): it says what it waits for. The
+// terminal is script(1)'s; once the words are there, Ctrl+D ends the empty list.
+TEST_F(Program, SaysWhatItExpectsWhenStandardInputIsATerminal) {
+    process.setProgram(QStringLiteral("script"));
+    process.setArguments({QStringLiteral("-qec"),
+                          kProgramPath + QStringLiteral(" --site http://127.0.0.1:9/"),
+                          QStringLiteral("/dev/null")});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(kProcessLimitMs));
+    QString shown;
+    const QString expected = QStringLiteral("要一个号码清单：请在命令行给出清单文件");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown += QString::fromUtf8(process.readAll());
+            return shown.contains(expected);
+        },
+        kProcessLimitMs))
+        << shown.toStdString();
+    process.write("\x04");
+    const Finished finished = Wait();
+    EXPECT_EQ(finished.status, kUsageError);
+    EXPECT_TRUE(
+        (shown + QString::fromUtf8(finished.out)).contains(QStringLiteral("没有可查询的号码")));
+}
+#endif
 
 TEST_F(Program, ReadsStandardInputAndWritesTheTableToStandardOutput) {
     site = std::make_unique<TestSite>();

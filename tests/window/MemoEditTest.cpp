@@ -1,4 +1,5 @@
 #include "MemoEdit.h"
+#include "PaneContract.h"
 #include "PaneCut.h"
 
 #include <QScrollBar>
@@ -13,44 +14,16 @@
 namespace xjt {
 namespace {
 
-using Step = std::function<void(ResultPane&)>;
-
-Step Add(const QString& line) {
-    return [line](ResultPane& pane) { pane.AddLine(line); };
-}
-Step Replace(const QString& text) {
-    return [text](ResultPane& pane) { pane.ReplaceText(text); };
-}
-const Step kClear = [](ResultPane& pane) { pane.Clear(); };
-
-struct PaneCase {
-    const char* what;
-    std::vector<Step> steps;
-    QString text;
-};
-
-const QString kNoBreakSpaces = QStringLiteral("a\u00a0b\u3000c");
-
-const PaneCase kCases[] = {
-    {"an empty line adds one CR LF", {Add(QString())}, QStringLiteral("\r\n")},
-    {"lines follow one another", {Add("型号"), Add("颜色")}, QStringLiteral("型号\r\n颜色\r\n")},
-    {"a line ending in CR LF leaves an empty line", {Add("a\r\n")}, QStringLiteral("a\r\n\r\n")},
-    {"CR LF inside a line starts a new line", {Add("a\r\nb")}, QStringLiteral("a\r\nb\r\n")},
-    {"a lone LF or CR is not converted", {Add("a\nb\rc")}, QStringLiteral("a\nb\rc\r\n")},
-    {"replace sets the whole text without a break", {Add("x"), Replace("hint")}, "hint"},
-    {"replace keeps inner line breaks as given", {Replace("a\r\nb\n")}, "a\r\nb\n"},
-    {"a line is added at the very end", {Replace("hint"), Add("a")}, QStringLiteral("hinta\r\n")},
-    {"clear empties the pane", {Add("a"), Add("b"), kClear}, QString()},
-    {"clear then add starts afresh", {Replace("old"), kClear, Add("new")}, "new\r\n"},
-    {"no-break and ideographic spaces stay", {Add(kNoBreakSpaces)}, kNoBreakSpaces + "\r\n"},
-};
+using test::Add;
+using test::kClear;
+using test::Replace;
 
 TEST(MemoEditTest, OperationsGiveTheExactText) {
-    for (const PaneCase& c : kCases) {
+    for (const test::PaneCase& c : test::kPaneCases) {
         SCOPED_TRACE(c.what);
         MemoEdit memo;
         ResultPane& pane = memo;
-        for (const Step& step : c.steps) {
+        for (const test::PaneStep& step : c.steps) {
             step(pane);
         }
         EXPECT_EQ(memo.text(), c.text);
@@ -109,7 +82,7 @@ QString Lines(qsizetype count, const QString& line, const QString& lineBreak = "
 
 struct CutCase {
     const char* what;
-    std::vector<Step> steps;
+    std::vector<test::PaneStep> steps;
     QString written;
     QString shown; // as the document gives it, lines ending in LF
 };
@@ -173,7 +146,7 @@ TEST(MemoEditTest, ShowsLongTextCutWithAMarkButKeepsItAll) {
         SCOPED_TRACE(c.what);
         MemoEdit memo;
         ResultPane& pane = memo;
-        for (const Step& step : c.steps) {
+        for (const test::PaneStep& step : c.steps) {
             step(pane);
         }
         EXPECT_TRUE(Same(memo.text(), c.written));

@@ -5,9 +5,10 @@
 #          only what the program and its tests use
 #   gtest  GoogleTest and GoogleMock from /usr/src/googletest
 #   boost  a folder holding only Debian's Boost headers, so /usr/include stays out of the build
+#   xlsx   zlib, minizip and libxlsxwriter from Debian's source packages, static: the Excel tables
 # Each lands in ${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong/NAME-HASH, the hash taken over the steps
 # that build it, the toolchain file and the source version, with NAME linking to it; a finished one
-# is only printed. Usage: deps.sh [icu|qt|gtest|boost]... (all of them by default)
+# is only printed. Usage: deps.sh [icu|qt|gtest|boost|xlsx]... (all of them by default)
 # Needs tools/setup.sh windows.
 set -euo pipefail
 # Builds run inside $(...), which would otherwise drop set -e.
@@ -170,12 +171,43 @@ build_boost() {
   mkdir -p "$1/include" && ln -s /usr/include/boost "$1/include/boost"
 }
 
+# The Excel tables' libraries: libxlsxwriter writes them; minizip's unzip (with zlib) reads them, and
+# its zip is what libxlsxwriter packs with, as Debian builds it. Static libraries, so that the zip
+# and the installer ship no more DLLs. Each is a handful of C files, compiled here directly rather
+# than through their own build systems, with the defines those would set for MinGW.
+build_xlsx() {
+  local out=$1 zlib=$2 minizip=$3 xlsxwriter=$4 b=$cache/build/xlsx part file
+  local cc=(ccache "$mingw-gcc-posix" -O2 -w) ar=$mingw-ar
+  rm -rf "$b" && mkdir -p "$b/zlib" "$b/minizip" "$b/xlsxwriter" "$out/include/minizip" "$out/lib"
+  for part in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+    inftrees trees uncompr zutil; do
+    "${cc[@]}" -c "$zlib/$part.c" -o "$b/zlib/$part.o"
+  done
+  "$ar" rcs "$out/lib/libz.a" "$b"/zlib/*.o
+  cp "$zlib/zlib.h" "$zlib/zconf.h" "$out/include/"
+
+  for part in ioapi unzip zip; do
+    "${cc[@]}" -DNOCRYPT -DNOUNCRYPT -I"$out/include" -c "$minizip/$part.c" -o "$b/minizip/$part.o"
+  done
+  "$ar" rcs "$out/lib/libminizip.a" "$b"/minizip/*.o
+  cp "$minizip"/{ioapi,unzip,zip}.h "$out/include/minizip/"
+
+  for file in "$xlsxwriter"/src/*.c "$xlsxwriter"/third_party/tmpfileplus/tmpfileplus.c \
+    "$xlsxwriter"/third_party/md5/md5.c; do
+    "${cc[@]}" -DUSE_SYSTEM_MINIZIP -DNOCRYPT -DNOUNCRYPT -I"$xlsxwriter/include" -I"$out/include" \
+      -c "$file" -o "$b/xlsxwriter/$(basename "$file" .c).o"
+  done
+  "$ar" rcs "$out/lib/libxlsxwriter.a" "$b"/xlsxwriter/*.o
+  cp -r "$xlsxwriter"/include/xlsxwriter.h "$xlsxwriter"/include/xlsxwriter "$out/include/"
+  rm -rf "$b"
+}
+
 icu_tools_version() { dpkg-query -W -f='${Version}' icu-devtools; }
 
 main() {
   # Each build on a line of its own: in an && list bash would ignore set -e inside it too.
   local want=("$@") name icu="" qt prefix
-  ((${#want[@]})) || want=(boost icu gtest qt)
+  ((${#want[@]})) || want=(boost xlsx icu gtest qt)
   for name in "${want[@]}"; do
     case $name in
       icu)
@@ -191,7 +223,11 @@ main() {
       boost)
         prefix=$(cached boost "$(dpkg-query -W -f='${Version}' libboost-dev)")
         echo "Boost headers: $prefix/include" ;;
-      *) echo "usage: $0 [icu|qt|gtest|boost]..." >&2; return 2 ;;
+      xlsx)
+        prefix=$(cached xlsx "$(debian_source zlib)" "$(debian_source minizip)" \
+          "$(debian_source libxlsxwriter)")
+        echo "zlib, minizip, libxlsxwriter: $prefix" ;;
+      *) echo "usage: $0 [icu|qt|gtest|boost|xlsx]..." >&2; return 2 ;;
     esac
   done
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QLockFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace xjt::batch {
+
+// Files written so that what was written is on the disk when a call returns (a power cut loses
+// nothing written before), every failure told in Chinese: what failed and why.
+
+// A file as its disk knows it: two paths (another spelling, a link) name the same file when
+// their identities are equal.
+struct FileIdentity {
+    quint64 volume = 0;
+    quint64 index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const QString& path);
+
+// Why a system call failed, from its error code: the C library's errno, or the system's own
+// (errno; on Windows GetLastError).
+QString ErrnoWords(int code);
+QString SystemErrorWords(unsigned long code);
+
+// Keeps other runs off the output file at `path` (a lock file beside it) for as long as the
+// returned lock lives; empty and an error text when another run holds it.
+std::unique_ptr<QLockFile> LockOutput(const QString& path, QString& error);
+
+// Told while a file another program holds open (Excel, on Windows) is waited for.
+using WaitNotice = std::function<void(const QString&)>;
+
+// A file of records, opened anew for each record so that other programs may read it between
+// two; its identity and size tell whether someone else removed or replaced it meanwhile.
+class RecordFile {
+public:
+    RecordFile(QString path, WaitNotice notice)
+        : path_(std::move(path))
+        , notice_(std::move(notice)) {}
+
+    // Writes bytes to the file being made; empty on success, otherwise why not.
+    using Writer = std::function<QString(QByteArrayView)>;
+
+    // Replaces the file with what `produce` writes through the writer it is given: written beside
+    // it, synced, renamed over it, so the file is whole before and after.
+    QString Replace(const std::function<QString(const Writer&)>& produce);
+    QString Replace(QByteArrayView bytes);
+    // Takes the file as it is now, cut to `size` bytes (a torn last record dropped).
+    QString Adopt(qint64 size);
+    // Appends `bytes` and syncs them; fails when the file is no longer the one last written.
+    QString Append(QByteArrayView bytes);
+
+    // Empty while the file is still the one last written, otherwise what became of it.
+    QString CheckUnchanged() const;
+
+    const QString& Path() const { return path_; }
+    // The file's size as last written.
+    qint64 Size() const { return size_; }
+
+private:
+    QString Failed(const QString& what, unsigned long code) const;
+    QString Remember();
+
+    QString path_;
+    WaitNotice notice_;
+    FileIdentity identity_;
+    qint64 size_ = 0;
+};
+
+} // namespace xjt::batch

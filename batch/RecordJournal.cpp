@@ -1,0 +1,127 @@
+#include "RecordJournal.h"
+
+#include "DiskFile.h"
+#include "JsonLines.h"
+#include "OutputTable.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace xjt::batch {
+
+std::optional<BatchRecord> RecordFromJsonLine(QByteArrayView line) {
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &parsed);
+    if (parsed.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    const QJsonValue identifier = object.value(QStringLiteral("identifier"));
+    BatchRecord record;
+    if (!identifier.isString() ||
+        !OutcomeFromCode(object.value(QStringLiteral("status")).toString(), record.outcome))
+        return std::nullopt;
+    record.identifier = identifier.toString();
+    record.kind = object.value(QStringLiteral("kind")).toString() == KindCode(IdentifierKind::Iccid)
+                      ? IdentifierKind::Iccid
+                      : IdentifierKind::Device;
+    const QString check = object.value(QStringLiteral("checkDigit")).toString();
+    record.checkDigit = check == QStringLiteral("valid")     ? CheckDigit::Valid
+                        : check == QStringLiteral("invalid") ? CheckDigit::Invalid
+                                                             : CheckDigit::NotImei;
+    if (record.outcome == LookupOutcome::Notice)
+        record.notice = object.value(QStringLiteral("outcome")).toString();
+    record.offerUrl = object.value(QStringLiteral("offer")).toString();
+    for (const QJsonValue row : object.value(QStringLiteral("rows")).toArray()) {
+        const QJsonArray pair = row.toArray();
+        record.rows.emplace_back(pair.at(0).toString(), pair.at(1).toString());
+    }
+    for (const QJsonValue line : object.value(QStringLiteral("pane")).toArray())
+        record.paneLines << line.toString();
+    return record;
+}
+
+RecordJournal::RecordJournal(QString path)
+    : path_(path)
+    , file_(std::move(path), {}) {}
+
+std::unique_ptr<RecordJournal> RecordJournal::Open(const QString& path, bool resume,
+                                                   QString& error) {
+    std::unique_ptr<RecordJournal> journal(new RecordJournal(path));
+    error = resume && QFile::exists(path) ? journal->ReadBack() : journal->Start();
+    if (!error.isEmpty())
+        journal.reset();
+    return journal;
+}
+
+QString RecordJournal::Start() {
+    return file_.Replace(QByteArrayView());
+}
+
+QString RecordJournal::ReadBack() {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("无法读取记录文件 %1：%2").arg(path_, file.errorString());
+    qint64 offset = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        const bool whole = line.endsWith('\n');
+        const std::optional<BatchRecord> record = RecordFromJsonLine(line);
+        if (file.atEnd() && (!whole || !record)) {
+            // The run ended while it wrote this line: the lookup is asked again.
+            notes_ << QStringLiteral("记录文件 %1 的最后一行不完整（上次运行中断了），已去掉，"
+                                     "将重新查询")
+                          .arg(path_);
+            break;
+        }
+        if (!record)
+            return QStringLiteral("记录文件 %1 不是本程序写的，不能接着写").arg(path_);
+        Index(*record, offset);
+        offset = file.pos();
+    }
+    file.close();
+    if (!failed_.isEmpty())
+        notes_ << QStringLiteral("输出文件里有%1个号码上次查询失败，重新查询").arg(failed_.size());
+    return file_.Adopt(offset);
+}
+
+void RecordJournal::Index(const BatchRecord& record, qint64 offset) {
+    const QString& identifier = record.identifier;
+    if (Answered(record))
+        failed_.remove(identifier);
+    else
+        failed_.insert(identifier);
+    const auto slot = slots_.constFind(identifier);
+    if (slot != slots_.cend()) {
+        offsets_[static_cast<std::size_t>(*slot)] = offset;
+        return;
+    }
+    slots_.insert(identifier, static_cast<qsizetype>(offsets_.size()));
+    offsets_.push_back(offset);
+}
+
+QString RecordJournal::Append(const BatchRecord& record) {
+    const qint64 offset = file_.Size();
+    if (const QString error = file_.Append(JsonLine(record)); !error.isEmpty())
+        return error;
+    Index(record, offset);
+    return {};
+}
+
+QString RecordJournal::ForEach(const RecordVisitor& visit) const {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("无法读取记录文件 %1：%2").arg(path_, file.errorString());
+    for (const qint64 offset : offsets_) {
+        if (!file.seek(offset))
+            return QStringLiteral("无法读取记录文件 %1：%2").arg(path_, file.errorString());
+        const std::optional<BatchRecord> record = RecordFromJsonLine(file.readLine());
+        if (!record)
+            return QStringLiteral("记录文件 %1 在运行中被改动了").arg(path_);
+        visit(*record);
+    }
+    return {};
+}
+
+} // namespace xjt::batch

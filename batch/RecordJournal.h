@@ -1,0 +1,64 @@
+#pragma once
+
+#include "BatchRecord.h"
+#include "DiskFile.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace xjt::batch {
+
+// The record of one JSON line as JsonLine writes it; nothing when the line is not one.
+std::optional<BatchRecord> RecordFromJsonLine(QByteArrayView line);
+
+using RecordVisitor = std::function<void(const BatchRecord&)>;
+
+// A run's records as JSON lines in a file of their own, each appended and synced to the disk
+// before Append returns, so that a table made from them (the .xlsx) can always be made again.
+// An identifier looked up again keeps its place: its newest record stands where the first was.
+class RecordJournal {
+public:
+    // A new, empty journal; with `resume`, the records of an existing one read back. A last line
+    // cut short (the run ended while writing it) is dropped, as its lookup was never counted.
+    // Empty and an error text when neither can be done.
+    static std::unique_ptr<RecordJournal> Open(const QString& path, bool resume, QString& error);
+
+    const QString& Path() const { return path_; }
+    // True when the journal holds this identifier's answer; a failed lookup is asked again.
+    bool Holds(const QString& identifier) const {
+        return slots_.contains(identifier) && !failed_.contains(identifier);
+    }
+    // What reading back found: a dropped last line, failed lookups to ask again.
+    const QStringList& Notes() const { return notes_; }
+    qsizetype Count() const { return static_cast<qsizetype>(offsets_.size()); }
+
+    // Empty on success, otherwise what went wrong.
+    QString Append(const BatchRecord& record);
+    // Calls `visit` with each identifier's newest record, in the order the identifiers came
+    // first; reads one record at a time. Empty on success, otherwise what went wrong.
+    QString ForEach(const RecordVisitor& visit) const;
+
+private:
+    explicit RecordJournal(QString path);
+    QString Start();
+    QString ReadBack();
+    void Index(const BatchRecord& record, qint64 offset);
+
+    QString path_;
+    RecordFile file_;
+    std::vector<qint64> offsets_;     // of each identifier's newest line, in first-seen order
+    QHash<QString, qsizetype> slots_; // identifier -> its index in offsets_
+    QSet<QString> failed_;            // identifiers whose newest record is a failed lookup
+    QStringList notes_;
+};
+
+} // namespace xjt::batch

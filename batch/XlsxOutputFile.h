@@ -1,0 +1,53 @@
+#pragma once
+
+#include "OutputTable.h"
+#include "RecordJournal.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace xjt::batch {
+
+// The Excel table. A zip cannot be appended to, so the records go to a journal (JSON Lines,
+// synced after each record) and the workbook is made anew from it and renamed into place: after
+// each record while that takes little of the run's time, and always at the end. A crash leaves
+// the last workbook whole and the journal complete; --resume reads the journal. The journal stays
+// beside the table, so that a later --resume can ask the failed lookups again.
+class XlsxOutputFile : public OutputTable {
+public:
+    // The journal beside the workbook at `path`.
+    static QString JournalPath(const QString& path);
+
+    // The table in the file `path`: a new one, or with `resume` the one its journal holds. Empty
+    // and an error text when neither can be done.
+    static std::unique_ptr<XlsxOutputFile> Open(const QString& path, bool resume, QString& error,
+                                                WaitNotice notice = {});
+    // The table for standard output: made whole at the end and handed to `out` then.
+    static std::unique_ptr<XlsxOutputFile> OpenForStream(ByteSink out, QString& error);
+
+    bool Holds(const QString& identifier) const override;
+    QString Write(const BatchRecord& record) override;
+    QString Finish() override;
+    QStringList Notes() const override { return journal_->Notes(); }
+
+private:
+    XlsxOutputFile(QString path, ByteSink out);
+    QString Remake();
+
+    QString path_;
+    ByteSink out_;        // set for standard output
+    QTemporaryDir spool_; // the journal and the table, for standard output
+    WaitNotice notice_;   // while another program holds the workbook open
+    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<RecordJournal> journal_;
+    QElapsedTimer sinceRemade_;
+    qint64 remakeMs_ = 0; // how long the last workbook took to make
+};
+
+} // namespace xjt::batch

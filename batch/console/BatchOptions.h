@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Identifier.h"
+#include "OutputFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+
+namespace xjt::batch {
+
+struct BatchOptions {
+    QString inputPath;                  // empty or "-": standard input
+    int column = 1;                     // the CSV field the identifiers are in, from 1
+    std::optional<IdentifierKind> kind; // nothing: guessed from each identifier
+    std::chrono::milliseconds pause{1000};
+    bool skipInvalid = false; // leave IMEIs with a wrong check digit out of the requests
+    QString outputPath;       // empty: standard output
+    OutputFormat format = OutputFormat::Csv;
+    bool resume = false;
+    bool quiet = false;
+    QString queryBaseUrl;   // the lookup site's home page
+    QString serviceBaseUrl; // the base of the service pages
+};
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, UsageError };
+    Action action = Action::Run;
+    BatchOptions options;
+    QString error; // for UsageError
+};
+
+// Reads the program's arguments (the first is the program) over `defaults`, which carry the
+// built-in site addresses.
+CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults);
+
+// What --help prints: every option, with examples.
+QString HelpText();
+
+} // namespace xjt::batch

@@ -1,0 +1,201 @@
+#include "BatchRun.h"
+
+#include "BatchLookup.h"
+#include "DiskFile.h"
+#include "ExitStatus.h"
+#include "IdentifierList.h"
+#include "InputDecoding.h"
+#include "InputSource.h"
+#include "OutputFile.h"
+#include "StdoutTable.h"
+#include "XlsxList.h"
+#include "XlsxOutputFile.h"
+
+#include <QFileInfo>
+
+namespace xjt::batch {
+
+namespace {
+
+std::unique_ptr<OutputTable> OpenTable(const BatchOptions& options, const BatchConsole& console,
+                                       QString& error) {
+    if (options.format == OutputFormat::Xlsx)
+        return options.outputPath.isEmpty()
+                   ? XlsxOutputFile::OpenForStream(console.table, error)
+                   : XlsxOutputFile::Open(options.outputPath, options.resume, error,
+                                          console.message);
+    if (options.outputPath.isEmpty())
+        return StdoutTable::Open(options.format, console.table, error);
+    return OutputFile::Open(options.outputPath,
+                            {options.format, options.resume, true, console.message}, error);
+}
+
+BatchRecord SkippedRecord(const QString& identifier) {
+    BatchRecord record;
+    record.identifier = identifier;
+    record.checkDigit = CheckDigit::Invalid;
+    return record;
+}
+
+bool IsStandardInput(const QString& path) {
+    return path.isEmpty() || path == QStringLiteral("-");
+}
+
+} // namespace
+
+BatchRun::BatchRun(BatchOptions options, BatchConsole console)
+    : options_(std::move(options))
+    , console_(std::move(console)) {}
+
+// Why the output file must not be written, before anything is read or written.
+QString BatchRun::Refusal() const {
+    if (options_.outputPath.isEmpty() || IsStandardInput(options_.inputPath))
+        return {};
+    const std::optional<FileIdentity> input = IdentityOf(options_.inputPath);
+    if (input && input == IdentityOf(options_.outputPath))
+        return QStringLiteral("输出文件 %1 就是输入文件 %2，写表格会把号码清单覆盖掉；"
+                              "请换一个输出文件")
+            .arg(options_.outputPath, options_.inputPath);
+    return {};
+}
+
+int BatchRun::Prepare() {
+    if (const QString refusal = Refusal(); !refusal.isEmpty()) {
+        console_.message(refusal + u'\n');
+        return kUsageError;
+    }
+    const InputBytes input = ReadInput(options_.inputPath);
+    if (!input.error.isEmpty()) {
+        console_.message(input.error + u'\n');
+        return kUsageError;
+    }
+    const QString name =
+        IsStandardInput(options_.inputPath) ? QStringLiteral("标准输入") : options_.inputPath;
+    std::optional<QString> text;
+    int column = options_.column;
+    if (LooksLikeZip(input.bytes)) {
+        const XlsxListText sheet = ReadXlsxList(input.bytes, options_.column);
+        if (!sheet.error.isEmpty()) {
+            console_.message(QStringLiteral("无法读取 %1：%2\n").arg(name, sheet.error));
+            return kUsageError;
+        }
+        for (const QString& note : sheet.notes)
+            console_.message(note + u'\n');
+        text = sheet.text;
+        column = 1;
+    } else {
+        text = DecodeInput(input.bytes);
+    }
+    if (!text) {
+        console_.message(
+            QStringLiteral("无法识别 %1 的编码（应为UTF-8、带BOM的UTF-16或GBK文本）\n").arg(name));
+        return kUsageError;
+    }
+    const IdentifierList list = ReadIdentifiers(*text, column);
+    for (const QString& note : list.notes)
+        console_.message(note + u'\n');
+    if (list.identifiers.isEmpty()) {
+        console_.message(QStringLiteral("没有可查询的号码：%1 第%2列里没有一个号码\n")
+                             .arg(name)
+                             .arg(options_.column));
+        return kUsageError;
+    }
+    QString error;
+    table_ = OpenTable(options_, console_, error);
+    if (!table_) {
+        console_.message(error + u'\n');
+        return kUsageError;
+    }
+    for (const QString& note : table_->Notes())
+        console_.message(note + u'\n');
+    for (const QString& identifier : list.identifiers) {
+        if (!table_->Holds(identifier))
+            identifiers_ << identifier;
+    }
+    if (identifiers_.size() < list.identifiers.size())
+        console_.message(QStringLiteral("输出文件里已有%1个号码的结果，跳过\n")
+                             .arg(list.identifiers.size() - identifiers_.size()));
+    return kAllAnswered;
+}
+
+int BatchRun::Run(const std::atomic<bool>& stopRaised) {
+    const StopFlag stop(stopRaised);
+    const LookupSite site{options_.queryBaseUrl, options_.serviceBaseUrl};
+    Progress progress(console_.message, options_.quiet ? Progress::Mode::Quiet : console_.progress,
+                      static_cast<int>(identifiers_.size()));
+    bool looked = false;
+    bool interrupted = false;
+    int answered = 0;
+    QStringList failed;
+    for (const QString& identifier : identifiers_) {
+        const IdentifierKind kind = options_.kind.value_or(GuessKind(identifier));
+        const bool skip = options_.skipInvalid && kind == IdentifierKind::Device &&
+                          ImeiCheckDigit(identifier) == CheckDigit::Invalid;
+        if (!skip && looked && !stop.Pause(options_.pause)) {
+            interrupted = true;
+            break;
+        }
+        if (stop.Raised()) {
+            interrupted = true;
+            break;
+        }
+        progress.Begin(identifier);
+        const BatchRecord record =
+            skip ? SkippedRecord(identifier) : LookUp(identifier, kind, site, stop);
+        looked = looked || !skip;
+        if (record.outcome == LookupOutcome::Abandoned) {
+            interrupted = true;
+            break;
+        }
+        if (const QString error = table_->Write(record); !error.isEmpty()) {
+            progress.End(QStringLiteral("写入失败"));
+            console_.message(error + u'\n');
+            return kUsageError;
+        }
+        if (Answered(record))
+            ++answered;
+        else
+            failed << identifier;
+        progress.Done(identifier, OutcomeWords(record), !Answered(record));
+    }
+    progress.End(interrupted ? QStringLiteral("已中断") : QStringLiteral("完成"));
+    if (const QString error = table_->Finish(); !error.isEmpty()) {
+        console_.message(error + u'\n');
+        return kUsageError;
+    }
+    if (!options_.quiet)
+        Summarise(answered, failed, interrupted);
+    if (interrupted)
+        return kInterrupted;
+    return failed.isEmpty() ? kAllAnswered : kSomeFailed;
+}
+
+void BatchRun::Summarise(int answered, const QStringList& failed, bool interrupted) {
+    constexpr qsizetype kNamed = 5;
+    QString summary = interrupted ? QStringLiteral("已中断：完成的查询都已写入。") : QString();
+    summary += QStringLiteral("本次查询%1个号码：%2个得到回答")
+                   .arg(answered + failed.size())
+                   .arg(answered);
+    if (!failed.isEmpty()) {
+        summary += QStringLiteral("，%1个失败（%2%3）")
+                       .arg(failed.size())
+                       .arg(failed.mid(0, kNamed).join(u'、'),
+                            failed.size() > kNamed ? QStringLiteral(" 等") : QString());
+    }
+    summary +=
+        options_.outputPath.isEmpty()
+            ? QStringLiteral("；表格已写到标准输出")
+            : QStringLiteral("；表格在 %1").arg(QFileInfo(options_.outputPath).absoluteFilePath());
+    if (!failed.isEmpty() && !options_.outputPath.isEmpty())
+        summary += QStringLiteral("（再运行一次并加上 --resume 可重新查询失败的号码）");
+    console_.message(summary + u'\n');
+}
+
+int RunBatch(BatchOptions options, BatchConsole console, const std::atomic<bool>& stop) {
+    BatchRun run(std::move(options), std::move(console));
+    if (const int status = run.Prepare(); status != kAllAnswered)
+        return status;
+    return run.Run(stop);
+}
+
+} // namespace xjt::batch

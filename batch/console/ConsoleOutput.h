@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace xjt::batch {
+
+// Standard error and standard output as the user reads them. On a Windows console text goes
+// through WriteConsoleW, so Chinese reads right whatever the console's code page; to a file or
+// a pipe, and everywhere else, it goes as UTF-8.
+
+// Writes `text` to standard error, as it is (no line break added).
+void WriteToStderr(const QString& text);
+// Writes UTF-8 bytes to standard output (a byte-order mark is dropped on a console); empty on
+// success, otherwise why not (the disk is full, the reading program has gone, ...).
+QString WriteToStdout(const QByteArray& utf8);
+// True when standard input is a terminal or console: someone would type the list.
+bool StdinIsTerminal();
+// True when standard error is a terminal or console, where progress can redraw one line.
+bool StderrIsTerminal();
+
+// True when standard output is a terminal or console, where a binary table cannot go.
+bool StdoutIsTerminal();
+
+} // namespace xjt::batch

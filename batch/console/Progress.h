@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <functional>
+
+namespace xjt::batch {
+
+// How far the run is: done/total, the identifier at hand, the time spent and an estimate of the
+// time left. On a terminal one line redrawn in place; otherwise a line per finished identifier.
+class Progress {
+public:
+    enum class Mode { Terminal, Lines, Quiet };
+    Progress(std::function<void(const QString&)> write, Mode mode, int total);
+
+    void Begin(const QString& identifier);
+    // On a terminal a failed lookup gets a line of its own that the progress does not redraw.
+    void Done(const QString& identifier, const QString& outcome, bool failed);
+    void End(const QString& word);
+
+private:
+    QString Status(const QString& identifier) const;
+    void Redraw(const QString& line);
+
+    std::function<void(const QString&)> write_;
+    Mode mode_;
+    int total_;
+    int done_ = 0;
+    int shownWidth_ = 0;
+    QElapsedTimer clock_;
+};
+
+} // namespace xjt::batch

@@ -1,0 +1,58 @@
+#include "StdoutTable.h"
+
+#include "JsonLines.h"
+
+#include <QFile>
+
+namespace xjt::batch {
+
+namespace {
+
+const QString kSpoolName = QStringLiteral("table.csv");
+
+QString StdoutFailed(const QString& why) {
+    return QStringLiteral("无法写入标准输出：%1").arg(why);
+}
+
+} // namespace
+
+StdoutTable::StdoutTable(ByteSink out)
+    : out_(std::move(out)) {}
+
+std::unique_ptr<StdoutTable> StdoutTable::Open(OutputFormat format, ByteSink out, QString& error) {
+    std::unique_ptr<StdoutTable> table(new StdoutTable(std::move(out)));
+    if (format == OutputFormat::Csv) {
+        if (!table->spool_.isValid()) {
+            error = QStringLiteral("无法建立临时文件：%1").arg(table->spool_.errorString());
+            return nullptr;
+        }
+        table->csv_ = OutputFile::Open(table->spool_.filePath(kSpoolName),
+                                       {OutputFormat::Csv, false, false, {}}, error);
+        if (!table->csv_)
+            return nullptr;
+    }
+    return table;
+}
+
+QString StdoutTable::Write(const BatchRecord& record) {
+    if (csv_)
+        return csv_->Write(record);
+    if (const QString error = out_(JsonLine(record)); !error.isEmpty())
+        return StdoutFailed(error);
+    return {};
+}
+
+QString StdoutTable::Finish() {
+    if (!csv_)
+        return {};
+    QFile file(spool_.filePath(kSpoolName));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("无法读取临时文件：%1").arg(file.errorString());
+    while (!file.atEnd()) {
+        if (const QString error = out_(file.read(64 * 1024)); !error.isEmpty())
+            return StdoutFailed(error);
+    }
+    return {};
+}
+
+} // namespace xjt::batch

@@ -1,0 +1,535 @@
+// The Excel tables: the workbook the program writes, the journal it is made from, and a list
+// given as a workbook; on Linux also as LibreOffice Calc opens and writes them.
+#include "BatchFixture.h"
+#include "ExitStatus.h"
+#include "JsonLines.h"
+#include "OutputFile.h"
+#include "RecordJournal.h"
+#include "XlsxList.h"
+#include "XlsxOutputFile.h"
+#include "XlsxTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <xlsxwriter.h>
+
+#include <zlib.h>
+
+namespace xjt::batch::test {
+namespace {
+
+BatchRecord Record(QString identifier, IdentifierKind kind, CheckDigit check,
+                   std::optional<LookupOutcome> outcome, std::vector<Row> rows = {},
+                   QString notice = {}, QString offer = {}) {
+    BatchRecord record;
+    record.identifier = std::move(identifier);
+    record.kind = kind;
+    record.checkDigit = check;
+    record.outcome = outcome;
+    record.rows = std::move(rows);
+    record.notice = std::move(notice);
+    record.offerUrl = std::move(offer);
+    record.paneLines = {QStringLiteral("正在查询"), QStringLiteral("查询结束")};
+    return record;
+}
+
+const QString kRepairNotice = QStringLiteral("很抱歉，手机已被拿到售后维修并更换主板");
+const QString kRepairOffer = QStringLiteral("http://service.test/url.asp?buy=repair");
+
+// Values a spreadsheet would take for numbers, dates or formulas if they were not text.
+std::vector<BatchRecord> TableRecords() {
+    return {
+        Record(QStringLiteral("013469002773804"), IdentifierKind::Device, CheckDigit::Valid,
+               LookupOutcome::Rows,
+               {{QStringLiteral("型号"), QStringLiteral("iPhone 6s")},
+                {QStringLiteral("备注"), QStringLiteral("=1+2")}}),
+        Record(QStringLiteral("8986011700000000001"), IdentifierKind::Iccid, CheckDigit::NotImei,
+               LookupOutcome::Rows,
+               {{QStringLiteral("号码段"), QStringLiteral("0010")},
+                {QStringLiteral("激活日期"), QStringLiteral("2024-01-02")}}),
+        Record(QStringLiteral("359000000000002"), IdentifierKind::Device, CheckDigit::Invalid,
+               LookupOutcome::Notice, {}, kRepairNotice, kRepairOffer),
+        Record(QStringLiteral("1E5"), IdentifierKind::Device, CheckDigit::NotImei,
+               LookupOutcome::NetworkFailure, {{QStringLiteral("备注"), QStringLiteral("-红")}}),
+    };
+}
+
+// The table the records make, as a spreadsheet must show it: every cell text, exactly.
+const std::vector<QStringList> kTableCells = {
+    {QStringLiteral("号码"), QStringLiteral("类型"), QStringLiteral("IMEI校验位"),
+     QStringLiteral("结果"), QStringLiteral("付费查询页"), QStringLiteral("型号"),
+     QStringLiteral("备注"), QStringLiteral("号码段"), QStringLiteral("激活日期")},
+    {QStringLiteral("013469002773804"),
+     QStringLiteral("设备"),
+     QStringLiteral("正确"),
+     QStringLiteral("查到记录"),
+     {},
+     QStringLiteral("iPhone 6s"),
+     QStringLiteral("=1+2"),
+     {},
+     {}},
+    {QStringLiteral("8986011700000000001"),
+     QStringLiteral("ICCID"),
+     {},
+     QStringLiteral("查到记录"),
+     {},
+     {},
+     {},
+     QStringLiteral("0010"),
+     QStringLiteral("2024-01-02")},
+    {QStringLiteral("359000000000002"),
+     QStringLiteral("设备"),
+     QStringLiteral("错误"),
+     kRepairNotice,
+     kRepairOffer,
+     {},
+     {},
+     {},
+     {}},
+    {QStringLiteral("1E5"),
+     QStringLiteral("设备"),
+     {},
+     QStringLiteral("网络异常请稍后再试"),
+     {},
+     {},
+     QStringLiteral("-红"),
+     {},
+     {}},
+};
+
+// One entry of a zip archive.
+QByteArray ZipEntry(const QString& archive, const char* name) {
+    unzFile zip = unzOpen64(QFile::encodeName(archive).constData());
+    if (!zip)
+        return {};
+    QByteArray bytes;
+    if (unzLocateFile(zip, name, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[16 * 1024];
+        int read = 0;
+        while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, read);
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return bytes;
+}
+
+// A zip archive of these entries, deflated.
+void WriteZip(const QString& archive,
+              const std::vector<std::pair<const char*, QByteArray>>& entries) {
+    zipFile zip = zipOpen64(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, bytes] : entries) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr,
+                                        Z_DEFLATED, Z_BEST_COMPRESSION, 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.constData(), static_cast<unsigned>(bytes.size())),
+                  ZIP_OK);
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+}
+
+const QByteArray kWorkbookXml =
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+    "<sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+const QByteArray kRelationshipsXml =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+
+using XlsxTable = BatchTest;
+
+TEST_F(XlsxTable, HoldsEveryValueAsTextUnderTheCsvColumnsAndReadsBackAsAList) {
+    // An ASCII name: minizip opens it here with the system's code page on Windows.
+    const QString path = Path(QStringLiteral("result.xlsx"));
+    QString error;
+    auto table = XlsxOutputFile::Open(path, false, error);
+    ASSERT_TRUE(table) << error.toStdString();
+    for (const BatchRecord& record : TableRecords())
+        ASSERT_EQ(table->Write(record), QString());
+    ASSERT_EQ(table->Finish(), QString());
+
+    const QByteArray workbook = ReadFile(path);
+    for (qsizetype column = 0; column < kTableCells[0].size(); ++column) {
+        const XlsxListText list = ReadXlsxList(workbook, static_cast<int>(column + 1));
+        ASSERT_TRUE(list.error.isEmpty()) << list.error.toStdString();
+        QStringList expected;
+        for (const QStringList& row : kTableCells)
+            expected << row[column];
+        while (expected.last().isEmpty())
+            expected.removeLast();
+        EXPECT_EQ(list.text, expected.join(u'\n')) << column;
+    }
+    const QByteArray sheet = ZipEntry(path, "xl/worksheets/sheet1.xml");
+    // No shared strings, no numbers: every cell carries its text.
+    EXPECT_EQ(sheet.count("<c "), sheet.count("t=\"inlineStr\""));
+    EXPECT_TRUE(sheet.contains("state=\"frozen\""));
+    EXPECT_TRUE(sheet.contains("<autoFilter ref=\"A1:I5\"/>"));
+    EXPECT_TRUE(sheet.contains("<hyperlink ref=\"E4\""));
+    // The notice's 19 wide characters, two widths each.
+    EXPECT_TRUE(sheet.contains("<col min=\"4\" max=\"4\" width=\"40.")) << sheet.toStdString();
+    EXPECT_TRUE(ZipEntry(path, "xl/workbook.xml").contains("name=\"查询结果\""));
+    EXPECT_TRUE(ZipEntry(path, "xl/styles.xml").contains("<b/>"));
+}
+
+TEST_F(XlsxTable, TheJournalKeepsEachRecordSyncedAndALookupAskedAgainKeepsItsPlace) {
+    const std::vector<BatchRecord> records = TableRecords();
+    for (const BatchRecord& record : records) {
+        const std::optional<BatchRecord> back = RecordFromJsonLine(JsonLine(record));
+        ASSERT_TRUE(back) << record.identifier.toStdString();
+        EXPECT_EQ(JsonLine(*back), JsonLine(record));
+    }
+    BatchRecord skipped = records[0];
+    skipped.outcome.reset();
+    skipped.rows.clear();
+    EXPECT_EQ(JsonLine(*RecordFromJsonLine(JsonLine(skipped))), JsonLine(skipped));
+    EXPECT_FALSE(RecordFromJsonLine("{\"identifier\":\"1\",\"status\":\"later\"}"));
+
+    // A run that ended while it wrote its third record.
+    const QString path = Path(QStringLiteral("out.xlsx.jsonl"));
+    const QByteArray whole = JsonLine(records[0]) + JsonLine(records[3]);
+    WriteFile(QStringLiteral("out.xlsx.jsonl"), whole + JsonLine(records[1]).chopped(9));
+    QString error;
+    auto journal = RecordJournal::Open(path, true, error);
+    ASSERT_TRUE(journal) << error.toStdString();
+    EXPECT_EQ(journal->Count(), 2);
+    EXPECT_EQ(ReadFile(path), whole);
+    EXPECT_FALSE(journal->Holds(records[1].identifier));
+
+    BatchRecord askedAgain = records[0];
+    askedAgain.outcome = LookupOutcome::NetworkFailure;
+    ASSERT_EQ(journal->Append(records[1]), QString());
+    ASSERT_EQ(journal->Append(askedAgain), QString());
+    EXPECT_EQ(ReadFile(path), whole + JsonLine(records[1]) + JsonLine(askedAgain));
+    QStringList order;
+    ASSERT_EQ(journal->ForEach([&](const BatchRecord& record) {
+        order << record.identifier + u':' + OutcomeCode(record);
+    }),
+              QString());
+    EXPECT_EQ(order, (QStringList{QStringLiteral("013469002773804:network-failure"),
+                                  QStringLiteral("1E5:network-failure"),
+                                  QStringLiteral("8986011700000000001:rows")}));
+
+    // A journal with a damaged line inside is not continued.
+    WriteFile(QStringLiteral("bad.jsonl"), "{\"identifier\":\n" + whole);
+    EXPECT_FALSE(RecordJournal::Open(Path(QStringLiteral("bad.jsonl")), true, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("不是本程序写的"))) << error.toStdString();
+}
+
+TEST_F(XlsxTable, AResumedRunContinuesFromTheJournalAndAWorkbookWithoutOneIsNotOverwritten) {
+    const QString path = Path(QStringLiteral("out.xlsx"));
+    const std::vector<BatchRecord> records = TableRecords();
+    QString error;
+    {
+        auto table = XlsxOutputFile::Open(path, false, error);
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->Write(records[0]), QString());
+        // No Finish: the program was killed.
+    }
+    auto resumed = XlsxOutputFile::Open(path, true, error);
+    ASSERT_TRUE(resumed) << error.toStdString();
+    EXPECT_TRUE(resumed->Holds(records[0].identifier));
+    EXPECT_FALSE(resumed->Holds(records[1].identifier));
+    ASSERT_EQ(resumed->Write(records[1]), QString());
+    ASSERT_EQ(resumed->Finish(), QString());
+    EXPECT_EQ(ReadXlsxList(ReadFile(path), 1).text,
+              QStringLiteral("号码\n013469002773804\n8986011700000000001"));
+
+    resumed.reset(); // Windows removes no open file
+    ASSERT_TRUE(QFile::remove(XlsxOutputFile::JournalPath(path)));
+    const QByteArray before = ReadFile(path);
+    EXPECT_FALSE(XlsxOutputFile::Open(path, true, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("找不到"))) << error.toStdString();
+    EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(XlsxTable, TheProgramWritesAWorkbookForAnXlsxNameAndToAPipe) {
+    site = std::make_unique<TestSite>();
+    const QString list = WriteFile(QStringLiteral("list.txt"), "013469002773804\n");
+    const QString program = QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/../../batch/xunjitong-batch")
+#ifdef _WIN32
+                            + QStringLiteral(".exe")
+#endif
+        ;
+    const QString output = Path(QStringLiteral("查询 结果.xlsx"));
+    for (const QStringList& where :
+         {QStringList{QStringLiteral("--output"), output},
+          QStringList{QStringLiteral("--format"), QStringLiteral("xlsx")}}) {
+        QProcess process;
+        process.start(program,
+                      QStringList{QStringLiteral("--site"), site->Base(), QStringLiteral("--pause"),
+                                  QStringLiteral("0"), QStringLiteral("--quiet"), list} +
+                          where);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), kAllAnswered) << process.readAllStandardError().toStdString();
+        const QByteArray workbook = where[0] == QStringLiteral("--output")
+                                        ? ReadFile(output)
+                                        : process.readAllStandardOutput();
+        EXPECT_EQ(ReadXlsxList(workbook, 1).text, QStringLiteral("号码\n013469002773804"))
+            << where.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(XlsxOutputFile::JournalPath(output)));
+}
+
+using XlsxList = BatchTest;
+
+TEST_F(XlsxList, ReadsTheColumnsValuesTextAsWrittenNumbersAsTheirDigits) {
+    // Written as Excel writes: shared strings, numbers, rich text, gaps.
+    const QString path = Path(QStringLiteral("list.xlsx"));
+    {
+        lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+        lxw_format* bold = workbook_add_format(workbook);
+        format_set_bold(bold);
+        worksheet_write_string(sheet, 0, 0, "IMEI", bold);
+        worksheet_write_string(sheet, 0, 1, "ICCID", bold);
+        worksheet_write_number(sheet, 1, 0, 13469002773804.0, nullptr);
+        worksheet_write_string(sheet, 1, 1, "8986011700000000001", nullptr);
+        worksheet_write_string(sheet, 2, 0, "013469002773804", nullptr);
+        worksheet_write_number(sheet, 2, 1, 8986011700000000001.0, nullptr);
+        lxw_rich_string_tuple first{bold, const_cast<char*>("3569")};
+        lxw_rich_string_tuple second{nullptr, const_cast<char*>("38035643809")};
+        lxw_rich_string_tuple* runs[] = {&first, &second, nullptr};
+        worksheet_write_rich_string(sheet, 4, 0, runs, nullptr);
+        worksheet_write_number(sheet, 5, 0, 356938035643809.0, nullptr);
+        worksheet_write_string(sheet, 6, 1, "F2LQ8XJKGRY6", nullptr);
+        ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+    }
+    const QByteArray bytes = ReadFile(path);
+    ASSERT_TRUE(LooksLikeZip(bytes));
+
+    const XlsxListText first = ReadXlsxList(bytes, 1);
+    EXPECT_TRUE(first.error.isEmpty()) << first.error.toStdString();
+    EXPECT_EQ(first.text, QStringLiteral("IMEI\n13469002773804\n013469002773804\n\n"
+                                         "356938035643809\n356938035643809"));
+    EXPECT_TRUE(first.notes.isEmpty());
+
+    const XlsxListText second = ReadXlsxList(bytes, 2);
+    EXPECT_EQ(second.text, QStringLiteral("ICCID\n8986011700000000001\n\n\n\n\nF2LQ8XJKGRY6"));
+    ASSERT_EQ(second.notes.size(), 1);
+    EXPECT_TRUE(second.notes[0].startsWith(QStringLiteral("第3行的 8.9860117E+18 ")))
+        << second.notes[0].toStdString();
+    EXPECT_TRUE(second.notes[0].contains(QStringLiteral("超过15位")));
+
+    EXPECT_EQ(ReadXlsxList(bytes, 3).text, QString());
+}
+
+TEST_F(XlsxList, ARunLooksUpTheSheetsIdentifiersAndNotTheRoundedOnes) {
+    site = std::make_unique<TestSite>();
+    const QString path = Path(QStringLiteral("list.xlsx"));
+    {
+        lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+        worksheet_write_string(sheet, 0, 0, "号码", nullptr);
+        worksheet_write_string(sheet, 1, 0, "013469002773804", nullptr);
+        worksheet_write_number(sheet, 2, 0, 8986011700000000001.0, nullptr);
+        ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+    }
+    const RunResult result = Run(Options(path, Path(QStringLiteral("out.csv"))));
+    EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
+    const auto requests = site->Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[1].body.ends_with("&postsn=013469002773804"));
+    EXPECT_TRUE(result.messages.contains(QStringLiteral("第1行是表头，已跳过：号码")));
+    EXPECT_TRUE(result.messages.contains(QStringLiteral("第3行的 8.9860117")));
+}
+
+TEST_F(XlsxList, RefusesWhatIsNoWorkbookAndWhatWouldExpandBeyondReason) {
+    const QString sheetStart = QStringLiteral("<worksheet><sheetData>");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, QByteArray>> entries;
+        QString error;
+    };
+    const Case cases[] = {
+        {"a zip without a workbook",
+         {{"word/document.xml", "<document/>"}},
+         QStringLiteral("不是 Excel 表格")},
+        {"a workbook without its sheet",
+         {{"xl/workbook.xml", kWorkbookXml}, {"xl/_rels/workbook.xml.rels", kRelationshipsXml}},
+         QStringLiteral("不是 Excel 表格")},
+        {"a sheet that is not XML",
+         {{"xl/workbook.xml", kWorkbookXml},
+          {"xl/_rels/workbook.xml.rels", kRelationshipsXml},
+          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>"}},
+         QStringLiteral("表格内容已损坏")},
+        {"a cell past Excel's last row",
+         {{"xl/workbook.xml", kWorkbookXml},
+          {"xl/_rels/workbook.xml.rels", kRelationshipsXml},
+          {"xl/worksheets/sheet1.xml",
+           "<worksheet><sheetData><row><c r=\"A1048577\"><v>1</v></c></row></sheetData>"
+           "</worksheet>"}},
+         QStringLiteral("单元格位置不对")},
+        {"a sheet of 40 MiB of blanks packed a thousandfold",
+         {{"xl/workbook.xml", kWorkbookXml},
+          {"xl/_rels/workbook.xml.rels", kRelationshipsXml},
+          {"xl/worksheets/sheet1.xml",
+           sheetStart.toUtf8() + QByteArray(40 * 1024 * 1024, ' ') + "</sheetData></worksheet>"}},
+         QStringLiteral("大得不合常理")},
+    };
+    for (const Case& c : cases) {
+        const QString path = Path(QStringLiteral("case.xlsx"));
+        QFile::remove(path);
+        WriteZip(path, c.entries);
+        const XlsxListText list = ReadXlsxList(ReadFile(path), 1);
+        EXPECT_TRUE(list.error.contains(c.error)) << c.name << ": " << list.error.toStdString();
+        EXPECT_TRUE(list.text.isEmpty()) << c.name;
+    }
+}
+
+#ifndef _WIN32
+// The cells of the first sheet of a flat OpenDocument spreadsheet: the value type and the text.
+struct SheetCell {
+    QString type;
+    QString text;
+    bool operator==(const SheetCell&) const = default;
+};
+
+void PrintTo(const SheetCell& cell, std::ostream* out) {
+    *out << cell.type.toStdString() << ":" << cell.text.toStdString();
+}
+
+std::vector<std::vector<SheetCell>> FlatSheetCells(const QByteArray& fods) {
+    std::vector<std::vector<SheetCell>> rows;
+    QXmlStreamReader xml(fods);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"table")
+            break;
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"table-row") {
+            rows.emplace_back();
+        } else if (xml.name() == u"table-cell" && !rows.empty()) {
+            const QString type =
+                xml.attributes().value(QStringLiteral("office:value-type")).toString();
+            const int repeated = std::min(
+                16,
+                xml.attributes().value(QStringLiteral("table:number-columns-repeated")).toInt());
+            QStringList paragraphs;
+            while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::EndElement &&
+                                     xml.name() == u"table-cell")) {
+                if (xml.isStartElement() && xml.name() == u"p")
+                    paragraphs << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            }
+            const QString text = paragraphs.join(u'\n');
+            for (int i = 0; i < std::max(1, repeated); ++i)
+                rows.back().push_back({type, text});
+        }
+    }
+    // Trailing empty cells and rows are how the sheet ends, not part of the table.
+    for (auto& row : rows) {
+        while (!row.empty() && row.back().type.isEmpty())
+            row.pop_back();
+    }
+    while (!rows.empty() && rows.back().empty())
+        rows.pop_back();
+    return rows;
+}
+
+class Calc : public BatchTest {
+protected:
+    // localc converts `files` to `format` into the folder "converted"; a profile of its own, made
+    // fresh for this test, and a time limit.
+    void Convert(const QString& format, const QStringList& files) {
+        QProcess calc;
+        calc.setProcessChannelMode(QProcess::MergedChannels);
+        calc.start(QStringLiteral("localc"),
+                   QStringList{QStringLiteral("-env:UserInstallation=") +
+                                   QUrl::fromLocalFile(Path(QStringLiteral("profile"))).toString(),
+                               QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                               QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
+                               Path(QStringLiteral("converted"))} +
+                       files);
+        ASSERT_TRUE(calc.waitForStarted(10000)) << "localc: " << calc.errorString().toStdString();
+        if (!calc.waitForFinished(80000)) {
+            calc.kill();
+            calc.waitForFinished(5000);
+            FAIL() << "localc did not finish within 80 s";
+        }
+        ASSERT_EQ(calc.exitCode(), 0) << calc.readAll().toStdString();
+    }
+};
+
+TEST_F(Calc, OpensTheWorkbookWithEveryValueTextWhereItTurnsTheCsvsIdentifiersIntoNumbers) {
+    QString error;
+    auto workbook = XlsxOutputFile::Open(Path(QStringLiteral("result.xlsx")), false, error);
+    auto csv = OutputFile::Open(Path(QStringLiteral("found.csv")), {}, error);
+    ASSERT_TRUE(workbook && csv) << error.toStdString();
+    for (const BatchRecord& record : TableRecords()) {
+        ASSERT_EQ(workbook->Write(record), QString());
+        ASSERT_EQ(csv->Write(record), QString());
+    }
+    ASSERT_EQ(workbook->Finish(), QString());
+    // A list as Calc writes it: numbers and text cells under a header.
+    WriteFile(
+        QStringLiteral("list.fods"),
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.3\" "
+            "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"><office:body>"
+            "<office:spreadsheet><table:table table:name=\"库存\">"
+            "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>IMEI</text:p>"
+            "</table:table-cell></table:table-row>"
+            "<table:table-row><table:table-cell office:value-type=\"float\" "
+            "office:value=\"13469002773804\"><text:p>13469002773804</text:p></table:table-cell>"
+            "</table:table-row>"
+            "<table:table-row><table:table-cell office:value-type=\"string\">"
+            "<text:p>013469002773804</text:p></table:table-cell></table:table-row>"
+            "<table:table-row><table:table-cell office:value-type=\"float\" "
+            "office:value=\"8986011700000000001\"><text:p>8.98601E+18</text:p></table:table-cell>"
+            "</table:table-row>"
+            "<table:table-row><table:table-cell/></table:table-row>"
+            "<table:table-row><table:table-cell office:value-type=\"string\">"
+            "<text:p>8986011700000000001</text:p></table:table-cell></table:table-row>"
+            "</table:table></office:spreadsheet></office:body></office:document>")
+            .toUtf8());
+
+    Convert(QStringLiteral("xlsx"), {Path(QStringLiteral("list.fods"))});
+    Convert(QStringLiteral("fods"),
+            {Path(QStringLiteral("result.xlsx")), Path(QStringLiteral("found.csv"))});
+
+    std::vector<std::vector<SheetCell>> expected;
+    for (const QStringList& row : kTableCells) {
+        expected.emplace_back();
+        for (const QString& text : row)
+            expected.back().push_back(
+                {text.isEmpty() ? QString() : QStringLiteral("string"), text});
+        while (expected.back().back().type.isEmpty())
+            expected.back().pop_back();
+    }
+    EXPECT_EQ(FlatSheetCells(ReadFile(Path(QStringLiteral("converted/result.fods")))), expected);
+
+    // Why Excel users are told to write .xlsx: the CSV's identifiers become numbers, the leading
+    // 0 and the ICCID's last digits gone.
+    const auto fromCsv = FlatSheetCells(ReadFile(Path(QStringLiteral("converted/found.fods"))));
+    ASSERT_GE(fromCsv.size(), 3u);
+    EXPECT_EQ(fromCsv[1][0],
+              (SheetCell{QStringLiteral("float"), QStringLiteral("13469002773804")}));
+    EXPECT_EQ(fromCsv[2][0].type, QStringLiteral("float"));
+    EXPECT_NE(fromCsv[2][0].text, QStringLiteral("8986011700000000001"));
+
+    const XlsxListText list =
+        ReadXlsxList(ReadFile(Path(QStringLiteral("converted/list.xlsx"))), 1);
+    EXPECT_TRUE(list.error.isEmpty()) << list.error.toStdString();
+    EXPECT_EQ(list.text,
+              QStringLiteral("IMEI\n13469002773804\n013469002773804\n\n\n8986011700000000001"));
+    ASSERT_EQ(list.notes.size(), 1);
+    EXPECT_TRUE(list.notes[0].startsWith(QStringLiteral("第4行的"))) << list.notes[0].toStdString();
+}
+#endif
+
+} // namespace
+} // namespace xjt::batch::test
