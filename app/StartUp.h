@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TForm1.h"
+#include "window/TForm1.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "StyleManager.h"
 
-#include "MessageBox.h"
+#include "window/MessageBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "BatchLookup.h"
 
-#include "DeviceLookup.h"
-#include "IccidLookup.h"
-#include "LookupAbandoned.h"
-#include "LookupContext.h"
-#include "ServicePages.h"
+#include "lookup/DeviceLookup.h"
+#include "lookup/IccidLookup.h"
+#include "lookup/LookupAbandoned.h"
+#include "lookup/LookupContext.h"
+#include "lookup/ServicePages.h"
 
 #include <algorithm>
 #include <thread>

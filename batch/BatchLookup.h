@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BatchRecord.h"
-#include "OfferPrompter.h"
-#include "ResultPane.h"
+#include "lookup/OfferPrompter.h"
+#include "lookup/ResultPane.h"
 
 #include <QString>
 #include <QStringList>

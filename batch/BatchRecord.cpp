@@ -1,6 +1,6 @@
 #include "BatchRecord.h"
 
-#include "LookupLines.h"
+#include "lookup/LookupLines.h"
 
 namespace xjt::batch {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Identifier.h"
-#include "LookupSummary.h"
+#include "lookup/LookupSummary.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,12 +7,12 @@
 //
 //   xjt_batch_bench [identifiers] [runs]     200 identifiers, 5 runs by default
 
-#include "BatchLookup.h"
-#include "BatchRun.h"
-#include "DemoSite.h"
-#include "DeviceLookup.h"
-#include "LookupContext.h"
-#include "LoopbackSite.h"
+#include "batch/BatchLookup.h"
+#include "console/BatchRun.h"
+#include "lookup/DeviceLookup.h"
+#include "lookup/LookupContext.h"
+#include "tools/demosite/DemoSite.h"
+#include "tools/loopback/LoopbackSite.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "CurlClient.h"
 
-#include "FormEncoding.h"
-#include "ReplyDecoding.h"
+#include "net/FormEncoding.h"
+#include "net/ReplyDecoding.h"
 
 #include <curl/curl.h>
 

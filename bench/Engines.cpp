@@ -1,6 +1,6 @@
 #include "Engines.h"
 
-#include "RowMatcher.h"
+#include "match/RowMatcher.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>

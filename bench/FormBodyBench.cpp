@@ -1,7 +1,7 @@
 // The form body of a post whose field is tens of megabytes of characters that each take three
 // bytes: what one pass over the text costs.
 
-#include "FormEncoding.h"
+#include "net/FormEncoding.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,14 +5,14 @@
 //   xjt_lookup_bench [rounds]     400 rounds by default, after a short warm-up
 
 #include "CurlClient.h"
-#include "DemoSite.h"
-#include "DeviceParser.h"
-#include "ErrText.h"
-#include "FormEncoding.h"
-#include "IccidParser.h"
-#include "LoopbackSite.h"
-#include "QueryClient.h"
-#include "Token.h"
+#include "net/FormEncoding.h"
+#include "net/QueryClient.h"
+#include "text/DeviceParser.h"
+#include "text/ErrText.h"
+#include "text/IccidParser.h"
+#include "text/Token.h"
+#include "tools/demosite/DemoSite.h"
+#include "tools/loopback/LoopbackSite.h"
 
 #include <curl/curl.h>
 

@@ -6,7 +6,7 @@
 
 #include "BenchPages.h"
 #include "Engines.h"
-#include "LiteralSearch.h"
+#include "match/LiteralSearch.h"
 
 #include <benchmark/benchmark.h>
 

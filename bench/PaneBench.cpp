@@ -3,8 +3,8 @@
 //
 //   xjt_pane_bench [Google Benchmark flags]     offscreen unless QT_QPA_PLATFORM says otherwise
 
-#include "CjkFont.h"
-#include "MemoEdit.h"
+#include "window/CjkFont.h"
+#include "window/MemoEdit.h"
 
 #include <QApplication>
 

@@ -6,8 +6,8 @@
 //
 //   xjt_net_bench [--benchmark_repetitions=N]
 
-#include "LoopbackSite.h"
-#include "QueryClient.h"
+#include "net/QueryClient.h"
+#include "tools/loopback/LoopbackSite.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 //
 //   /usr/bin/time -v xjt_xlsx_bench --benchmark_filter='/2000$'     (and '/20000$')
 
-#include "RecordJournal.h"
-#include "XlsxTable.h"
+#include "batch/RecordJournal.h"
+#include "batch/XlsxTable.h"
 
 #include <QTemporaryDir>
 

@@ -3,9 +3,9 @@
 // line end) and the identifier rules, the first byte choosing the column. Besides what the
 // sanitizers catch, every identifier read must pass the rules, once.
 
-#include "Identifier.h"
-#include "IdentifierList.h"
-#include "InputDecoding.h"
+#include "batch/Identifier.h"
+#include "batch/IdentifierList.h"
+#include "batch/InputDecoding.h"
 
 #include <QByteArray>
 #include <QSet>

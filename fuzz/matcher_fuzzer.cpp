@@ -4,10 +4,10 @@
 // for a whole "(.*?)" group. Every match must hold together; small cases must agree with the
 // backtracking reference. Every search path the processor has must find the same matches.
 
-#include "LiteralSearch.h"
-#include "MatcherRun.h"
-#include "ReferenceMatcher.h"
-#include "RowMatcher.h"
+#include "match/LiteralSearch.h"
+#include "match/RowMatcher.h"
+#include "tests/match/MatcherRun.h"
+#include "tests/match/ReferenceMatcher.h"
 
 #include <QString>
 #include <QStringList>

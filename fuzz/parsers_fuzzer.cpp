@@ -1,9 +1,9 @@
 // Page reader fuzz target: the input as UTF-16 text (and, for plain seeds, as UTF-8) through
 // the token, device and ICCID readers. Sanitizers catch the faults; the readers must return.
 
-#include "DeviceParser.h"
-#include "IccidParser.h"
-#include "Token.h"
+#include "text/DeviceParser.h"
+#include "text/IccidParser.h"
+#include "text/Token.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // Feeds arbitrary server bytes through the client's reply reading, cookie taking and decoding.
 // The first byte sets the size of the pieces the bytes arrive in, as a socket might split them.
-#include "CookieStore.h"
-#include "QueryError.h"
-#include "QueryUrl.h"
-#include "ReplyDecoding.h"
-#include "ReplyReader.h"
+#include "net/CookieStore.h"
+#include "net/QueryError.h"
+#include "net/QueryUrl.h"
+#include "net/ReplyDecoding.h"
+#include "net/ReplyReader.h"
 
 #include <cstddef>
 #include <cstdint>

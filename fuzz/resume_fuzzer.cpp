@@ -3,7 +3,7 @@
 // file, and reading back only the kept bytes finds the same records and nothing torn (what a
 // resumed run keeps is itself a whole table).
 
-#include "OutputFile.h"
+#include "batch/OutputFile.h"
 
 #include <QBuffer>
 #include <QByteArray>

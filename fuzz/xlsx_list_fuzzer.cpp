@@ -4,7 +4,7 @@
 // zip with the right checksums, so that mutations reach the XML readers instead of failing the
 // checksum. Sanitizers catch the faults; the reader must return.
 
-#include "XlsxList.h"
+#include "batch/XlsxList.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,16 +1,16 @@
 #include "DeviceLookup.h"
 
 #include "AttemptRequest.h"
-#include "DeviceParser.h"
 #include "LookupContext.h"
 #include "LookupFrame.h"
 #include "LookupLines.h"
 #include "OfferPrompter.h"
 #include "OfferTexts.h"
-#include "QueryClient.h"
 #include "ResultPane.h"
 #include "ResultReport.h"
 #include "TokenStep.h"
+#include "net/QueryClient.h"
+#include "text/DeviceParser.h"
 
 #include <QStringList>
 

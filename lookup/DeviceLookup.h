@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceParser.h"
 #include "LookupSummary.h"
+#include "text/DeviceParser.h"
 
 #include <QStringView>
 

@@ -1,17 +1,17 @@
 #include "IccidLookup.h"
 
 #include "AttemptRequest.h"
-#include "FormEncoding.h"
-#include "IccidParser.h"
 #include "LookupContext.h"
 #include "LookupFrame.h"
 #include "LookupLines.h"
 #include "OfferPrompter.h"
 #include "OfferTexts.h"
-#include "QueryClient.h"
 #include "ResultPane.h"
 #include "ResultReport.h"
 #include "TokenStep.h"
+#include "net/FormEncoding.h"
+#include "net/QueryClient.h"
+#include "text/IccidParser.h"
 
 namespace xjt {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QueryClient.h"
+#include "net/QueryClient.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "ResultReport.h"
 
-#include "ErrText.h"
 #include "LookupLines.h"
 #include "ResultPane.h"
+#include "text/ErrText.h"
 
 namespace xjt {
 

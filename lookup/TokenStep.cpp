@@ -1,9 +1,9 @@
 #include "TokenStep.h"
 
 #include "AttemptRequest.h"
-#include "ErrText.h"
-#include "QueryClient.h"
-#include "Token.h"
+#include "net/QueryClient.h"
+#include "text/ErrText.h"
+#include "text/Token.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PaneCut.h"
-#include "ResultPane.h"
+#include "lookup/ResultPane.h"
 
 #include <QPlainTextEdit>
 #include <QString>

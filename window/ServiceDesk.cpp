@@ -2,7 +2,7 @@
 
 #include "MessageBox.h"
 #include "OverrideCursor.h"
-#include "ServicePages.h"
+#include "lookup/ServicePages.h"
 
 #include <QDesktopServices>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OfferPrompter.h"
+#include "lookup/OfferPrompter.h"
 
 #include <QString>
 

@@ -9,11 +9,11 @@
 #include "MemoEdit.h"
 #include "OverrideCursor.h"
 
-#include "DeviceLookup.h"
-#include "IccidLookup.h"
-#include "LookupAbandoned.h"
-#include "LookupContext.h"
-#include "TextOps.h"
+#include "lookup/DeviceLookup.h"
+#include "lookup/IccidLookup.h"
+#include "lookup/LookupAbandoned.h"
+#include "lookup/LookupContext.h"
+#include "text/TextOps.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -2,8 +2,8 @@
 
 #include "HeldInput.h"
 #include "IntroText.h"
-#include "LookupSummary.h"
 #include "ServiceDesk.h"
+#include "lookup/LookupSummary.h"
 
 #include <QString>
 #include <QWidget>

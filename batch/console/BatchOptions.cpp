@@ -1,6 +1,6 @@
 #include "BatchOptions.h"
 
-#include "SiteAddress.h"
+#include "batch/SiteAddress.h"
 
 #include <QCommandLineParser>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Identifier.h"
-#include "OutputFormat.h"
+#include "batch/Identifier.h"
+#include "batch/OutputFormat.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,15 +1,15 @@
 #include "BatchRun.h"
 
-#include "BatchLookup.h"
-#include "DiskFile.h"
 #include "ExitStatus.h"
-#include "IdentifierList.h"
-#include "InputDecoding.h"
-#include "InputSource.h"
-#include "OutputFile.h"
 #include "StdoutTable.h"
-#include "XlsxList.h"
-#include "XlsxOutputFile.h"
+#include "batch/BatchLookup.h"
+#include "batch/DiskFile.h"
+#include "batch/IdentifierList.h"
+#include "batch/InputDecoding.h"
+#include "batch/InputSource.h"
+#include "batch/OutputFile.h"
+#include "batch/XlsxList.h"
+#include "batch/XlsxOutputFile.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BatchOptions.h"
-#include "OutputTable.h"
 #include "Progress.h"
+#include "batch/OutputTable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ConsoleOutput.h"
 
-#include "DiskFile.h"
+#include "batch/DiskFile.h"
 
 #include <algorithm>
 #include <cerrno>

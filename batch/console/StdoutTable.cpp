@@ -1,6 +1,6 @@
 #include "StdoutTable.h"
 
-#include "JsonLines.h"
+#include "batch/JsonLines.h"
 
 #include <QFile>
 

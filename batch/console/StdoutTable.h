@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OutputFile.h"
-#include "OutputFormat.h"
-#include "OutputTable.h"
+#include "batch/OutputFile.h"
+#include "batch/OutputFormat.h"
+#include "batch/OutputTable.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

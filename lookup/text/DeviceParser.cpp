@@ -1,8 +1,8 @@
 #include "DeviceParser.h"
 
 #include "ErrText.h"
-#include "RowMatcher.h"
 #include "TextOps.h"
+#include "match/RowMatcher.h"
 
 #include <array>
 

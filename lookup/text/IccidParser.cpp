@@ -1,8 +1,8 @@
 #include "IccidParser.h"
 
 #include "ErrText.h"
-#include "RowMatcher.h"
 #include "TextOps.h"
+#include "match/RowMatcher.h"
 
 namespace xjt {
 

@@ -1,8 +1,8 @@
 #include "Token.h"
 
 #include "ErrText.h"
-#include "RowMatcher.h"
 #include "TextOps.h"
+#include "match/RowMatcher.h"
 
 namespace xjt {
 

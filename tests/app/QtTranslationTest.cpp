@@ -1,7 +1,7 @@
-#include "QtTranslation.h"
+#include "app/QtTranslation.h"
 
-#include "MessageBox.h"
-#include "ModalBoxes.h"
+#include "tests/support/ModalBoxes.h"
+#include "window/MessageBox.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,8 +1,8 @@
-#include "StartUp.h"
+#include "app/StartUp.h"
 
-#include "MemoEdit.h"
+#include "window/MemoEdit.h"
 
-#include "BuildSettings.h"
+#include "app/BuildSettings.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "MessageBox.h"
-#include "ModalBoxes.h"
-#include "TForm1.h"
-#include "WindowSettings.h"
+#include "tests/support/ModalBoxes.h"
+#include "tests/support/WindowSettings.h"
+#include "window/MessageBox.h"
+#include "window/TForm1.h"
 
-#include "StyleManager.h"
+#include "app/StyleManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>

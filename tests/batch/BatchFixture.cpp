@@ -1,6 +1,6 @@
 #include "BatchFixture.h"
 
-#include "DemoSite.h"
+#include "tools/demosite/DemoSite.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BatchOptions.h"
-#include "BatchRun.h"
-#include "LoopbackSite.h"
-#include "SitePages.h"
+#include "console/BatchOptions.h"
+#include "console/BatchRun.h"
+#include "tests/support/SitePages.h"
+#include "tools/loopback/LoopbackSite.h"
 
 #include <QByteArray>
 #include <QString>

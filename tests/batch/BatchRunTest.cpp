@@ -1,5 +1,5 @@
 #include "BatchFixture.h"
-#include "ExitStatus.h"
+#include "console/ExitStatus.h"
 
 #include <QFile>
 #include <QJsonArray>

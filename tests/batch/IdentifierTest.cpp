@@ -1,4 +1,4 @@
-#include "Identifier.h"
+#include "batch/Identifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Identifier.h"
-#include "IdentifierList.h"
-#include "InputDecoding.h"
+#include "batch/Identifier.h"
+#include "batch/IdentifierList.h"
+#include "batch/InputDecoding.h"
 
 #include <QStringEncoder>
 

@@ -1,7 +1,7 @@
 // What a crash, a second run, a full disk or another program can do to the output table, and
 // how a resumed run mends it.
 #include "BatchFixture.h"
-#include "ExitStatus.h"
+#include "console/ExitStatus.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The batch's seams held to the same rules as the window's: its pane to the ResultPane contract,
 // --site to the build's site-address rule, over the table the CMake check reads too.
-#include "BatchLookup.h"
-#include "PaneContract.h"
-#include "SiteAddress.h"
+#include "batch/BatchLookup.h"
+#include "batch/SiteAddress.h"
+#include "tests/support/PaneContract.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // The program itself, started as a user starts it: its exit statuses, --help, standard input
 // and output, and Ctrl+C in the middle of a lookup.
 #include "BatchFixture.h"
-#include "ExitStatus.h"
+#include "console/ExitStatus.h"
 
 #include <QProcess>
 #include <QTest>

@@ -1,10 +1,10 @@
 // The batch asks the site exactly what the window asks it, byte for byte: the same lookups run
 // for each identifier, against two demo sites that start alike.
 #include "BatchFixture.h"
-#include "ExitStatus.h"
-#include "MessageBox.h"
-#include "TForm1.h"
-#include "WindowSettings.h"
+#include "console/ExitStatus.h"
+#include "tests/support/WindowSettings.h"
+#include "window/MessageBox.h"
+#include "window/TForm1.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 // The Excel tables: the workbook the program writes, the journal it is made from, and a list
 // given as a workbook; on Linux also as LibreOffice Calc opens and writes them.
 #include "BatchFixture.h"
-#include "ExitStatus.h"
-#include "JsonLines.h"
-#include "OutputFile.h"
-#include "RecordJournal.h"
-#include "XlsxList.h"
-#include "XlsxOutputFile.h"
-#include "XlsxTable.h"
+#include "batch/JsonLines.h"
+#include "batch/OutputFile.h"
+#include "batch/RecordJournal.h"
+#include "batch/XlsxList.h"
+#include "batch/XlsxOutputFile.h"
+#include "batch/XlsxTable.h"
+#include "console/ExitStatus.h"
 
 #include <QCoreApplication>
 #include <QDir>

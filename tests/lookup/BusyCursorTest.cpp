@@ -1,5 +1,5 @@
 #include "LookupFixture.h"
-#include "ModalBoxes.h"
+#include "tests/support/ModalBoxes.h"
 
 #include <QApplication>
 #include <QLineEdit>

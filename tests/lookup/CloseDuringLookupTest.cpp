@@ -1,7 +1,7 @@
 #include "LookupFixture.h"
-#include "MessageBox.h"
-#include "StalledListener.h"
-#include "TextOps.h"
+#include "text/TextOps.h"
+#include "tools/loopback/StalledListener.h"
+#include "window/MessageBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #include "LookupFixture.h"
-#include "MemoEdit.h"
-#include "MessageBox.h"
-#include "ModalBoxes.h"
-#include "PaneCut.h"
-#include "TextOps.h"
-#include "TokenStep.h"
+#include "lookup/TokenStep.h"
+#include "tests/support/ModalBoxes.h"
+#include "text/TextOps.h"
+#include "window/MemoEdit.h"
+#include "window/MessageBox.h"
+#include "window/PaneCut.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

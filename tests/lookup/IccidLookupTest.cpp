@@ -1,8 +1,8 @@
 #include "LookupFixture.h"
-#include "MemoEdit.h"
-#include "MessageBox.h"
-#include "ModalBoxes.h"
-#include "TextOps.h"
+#include "tests/support/ModalBoxes.h"
+#include "text/TextOps.h"
+#include "window/MemoEdit.h"
+#include "window/MessageBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 #include "LookupFixture.h"
-#include "TextOps.h"
+#include "text/TextOps.h"
 
 #include <QApplication>
 #include <QLineEdit>

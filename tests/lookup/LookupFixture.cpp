@@ -1,7 +1,7 @@
 #include "LookupFixture.h"
 
-#include "DemoSite.h"
-#include "MemoEdit.h"
+#include "tools/demosite/DemoSite.h"
+#include "window/MemoEdit.h"
 
 #include <QLineEdit>
 #include <QPushButton>

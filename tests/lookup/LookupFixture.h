@@ -1,10 +1,10 @@
 #pragma once
 
-#include "LoopbackSite.h"
-#include "SitePages.h"
-#include "TForm1.h"
-#include "UrlCatcher.h"
-#include "WindowSettings.h"
+#include "tests/support/SitePages.h"
+#include "tests/support/UrlCatcher.h"
+#include "tests/support/WindowSettings.h"
+#include "tools/loopback/LoopbackSite.h"
+#include "window/TForm1.h"
 
 #include <QString>
 #include <QStringView>

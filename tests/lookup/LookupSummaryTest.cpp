@@ -1,12 +1,12 @@
-#include "LookupSummary.h"
-#include "DeviceLookup.h"
-#include "IccidLookup.h"
-#include "LookupAbandoned.h"
-#include "LookupContext.h"
+#include "lookup/LookupSummary.h"
 #include "LookupFixture.h"
-#include "MemoEdit.h"
-#include "ResultPane.h"
-#include "ServiceDesk.h"
+#include "lookup/DeviceLookup.h"
+#include "lookup/IccidLookup.h"
+#include "lookup/LookupAbandoned.h"
+#include "lookup/LookupContext.h"
+#include "lookup/ResultPane.h"
+#include "window/MemoEdit.h"
+#include "window/ServiceDesk.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,10 +1,10 @@
-#include "DeviceLookup.h"
-#include "IccidLookup.h"
-#include "LookupContext.h"
 #include "LookupFixture.h"
-#include "MemoEdit.h"
-#include "ServiceDesk.h"
-#include "TextOps.h"
+#include "lookup/DeviceLookup.h"
+#include "lookup/IccidLookup.h"
+#include "lookup/LookupContext.h"
+#include "text/TextOps.h"
+#include "window/MemoEdit.h"
+#include "window/ServiceDesk.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,6 +1,6 @@
-#include "DemoSite.h"
 #include "LookupFixture.h"
-#include "ModalBoxes.h"
+#include "tests/support/ModalBoxes.h"
+#include "tools/demosite/DemoSite.h"
 
 #include <QAccessible>
 #include <QApplication>

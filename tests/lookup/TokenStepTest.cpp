@@ -1,7 +1,7 @@
-#include "NetTestSupport.h"
+#include "tests/support/NetTestSupport.h"
 
-#include "QueryClient.h"
-#include "TokenStep.h"
+#include "lookup/TokenStep.h"
+#include "net/QueryClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReferenceMatcher.h"
-#include "RowMatcher.h"
+#include "match/RowMatcher.h"
 
 #include <QStringView>
 

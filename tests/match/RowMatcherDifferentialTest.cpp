@@ -1,6 +1,6 @@
-#include "LiteralSearch.h"
 #include "MatcherRun.h"
 #include "ReferenceMatcher.h"
+#include "match/LiteralSearch.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "RowMatcher.h"
+#include "match/RowMatcher.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "NetTestSupport.h"
+#include "tests/support/NetTestSupport.h"
 
-#include "QueryClient.h"
-#include "ReplyDecoding.h"
+#include "net/QueryClient.h"
+#include "net/ReplyDecoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "NetTestSupport.h"
+#include "tests/support/NetTestSupport.h"
 
-#include "CookieStore.h"
-#include "QueryClient.h"
-#include "QueryUrl.h"
+#include "net/CookieStore.h"
+#include "net/QueryClient.h"
+#include "net/QueryUrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "NetTestSupport.h"
+#include "tests/support/NetTestSupport.h"
 
-#include "CookieStore.h"
-#include "QueryClient.h"
+#include "net/CookieStore.h"
+#include "net/QueryClient.h"
 
 #include <gtest/gtest.h>
 

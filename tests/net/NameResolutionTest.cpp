@@ -1,7 +1,7 @@
-#include "NetTestSupport.h"
+#include "tests/support/NetTestSupport.h"
 
-#include "HostResolver.h"
-#include "QueryClient.h"
+#include "net/HostResolver.h"
+#include "net/QueryClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "QueryUrl.h"
-#include "QueryError.h"
-#include "RequestHead.h"
+#include "net/QueryUrl.h"
+#include "net/QueryError.h"
+#include "net/RequestHead.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ReplyReader.h"
-#include "NetTestSupport.h"
-#include "QueryError.h"
+#include "net/ReplyReader.h"
+#include "net/QueryError.h"
+#include "tests/support/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 

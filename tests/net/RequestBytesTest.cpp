@@ -1,6 +1,6 @@
-#include "NetTestSupport.h"
+#include "tests/support/NetTestSupport.h"
 
-#include "QueryClient.h"
+#include "net/QueryClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LoopbackSite.h"
-#include "QueryClient.h"
-#include "StalledListener.h"
+#include "net/QueryClient.h"
+#include "tools/loopback/LoopbackSite.h"
+#include "tools/loopback/StalledListener.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 // What every ResultPane must do, as a table of steps and the exact text they leave: the window's
 // MemoEdit and the batch's CollectingPane both run it.
-#include "ResultPane.h"
+#include "lookup/ResultPane.h"
 
 #include <QString>
 

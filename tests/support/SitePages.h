@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DemoPages.h"
-#include "LoopbackSite.h"
+#include "tools/demosite/DemoPages.h"
+#include "tools/loopback/LoopbackSite.h"
 
 #include <QString>
 

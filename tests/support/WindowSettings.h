@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IntroText.h"
+#include "window/IntroText.h"
 
 #include <QString>
 

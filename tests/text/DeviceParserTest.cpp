@@ -1,4 +1,4 @@
-#include "DeviceParser.h"
+#include "text/DeviceParser.h"
 #include "Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "IccidParser.h"
+#include "text/IccidParser.h"
 #include "Fixtures.h"
 
 #include <gtest/gtest.h>

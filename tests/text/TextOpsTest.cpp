@@ -1,4 +1,4 @@
-#include "TextOps.h"
+#include "text/TextOps.h"
 
 #include <gtest/gtest.h>
 

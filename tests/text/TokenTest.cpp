@@ -1,5 +1,5 @@
-#include "Token.h"
-#include "TextOps.h"
+#include "text/Token.h"
+#include "text/TextOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "MessageBox.h"
-#include "ModalBoxes.h"
+#include "tests/support/ModalBoxes.h"
+#include "window/MessageBox.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "HeldInput.h"
+#include "window/HeldInput.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

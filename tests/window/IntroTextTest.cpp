@@ -1,7 +1,7 @@
-#include "MemoEdit.h"
-#include "TForm1.h"
+#include "window/MemoEdit.h"
+#include "window/TForm1.h"
 
-#include "WindowSettings.h"
+#include "tests/support/WindowSettings.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "MemoEdit.h"
-#include "TForm1.h"
-#include "UrlCatcher.h"
-#include "WindowSettings.h"
+#include "tests/support/UrlCatcher.h"
+#include "tests/support/WindowSettings.h"
+#include "window/MemoEdit.h"
+#include "window/TForm1.h"
 
 #include <QLineEdit>
 #include <QPushButton>

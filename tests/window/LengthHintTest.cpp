@@ -1,6 +1,6 @@
-#include "MemoEdit.h"
-#include "TForm1.h"
-#include "WindowSettings.h"
+#include "tests/support/WindowSettings.h"
+#include "window/MemoEdit.h"
+#include "window/TForm1.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "MemoEdit.h"
-#include "PaneContract.h"
-#include "PaneCut.h"
+#include "window/MemoEdit.h"
+#include "tests/support/PaneContract.h"
+#include "window/PaneCut.h"
 
 #include <QScrollBar>
 #include <QTest>

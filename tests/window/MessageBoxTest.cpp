@@ -1,9 +1,9 @@
-#include "MessageBox.h"
-#include "BoxCopy.h"
-#include "ModalBoxes.h"
-#include "ServiceDesk.h"
-#include "SystemWindow.h"
-#include "UrlCatcher.h"
+#include "window/MessageBox.h"
+#include "tests/support/ModalBoxes.h"
+#include "tests/support/SystemWindow.h"
+#include "tests/support/UrlCatcher.h"
+#include "window/BoxCopy.h"
+#include "window/ServiceDesk.h"
 
 #include <QAbstractButton>
 #include <QApplication>

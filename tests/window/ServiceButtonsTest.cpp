@@ -1,10 +1,10 @@
-#include "MemoEdit.h"
-#include "MessageBox.h"
-#include "ModalBoxes.h"
-#include "ServiceDesk.h"
-#include "TForm1.h"
-#include "UrlCatcher.h"
-#include "WindowSettings.h"
+#include "tests/support/ModalBoxes.h"
+#include "tests/support/UrlCatcher.h"
+#include "tests/support/WindowSettings.h"
+#include "window/MemoEdit.h"
+#include "window/MessageBox.h"
+#include "window/ServiceDesk.h"
+#include "window/TForm1.h"
 
 #include <QApplication>
 #include <QClipboard>

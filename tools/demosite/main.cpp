@@ -1,5 +1,5 @@
 #include "DemoSite.h"
-#include "LoopbackSite.h"
+#include "tools/loopback/LoopbackSite.h"
 
 #include <chrono>
 #include <cstdio>

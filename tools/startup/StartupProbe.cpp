@@ -1,7 +1,7 @@
 // xunjitong's real start-up, ending after the first paint of its window, for the start-up figure.
 #include "QuitAfterFirstPaint.h"
 
-#include "StartUp.h"
+#include "app/StartUp.h"
 
 #include <QApplication>
 
