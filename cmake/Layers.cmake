@@ -1,10 +1,12 @@
 # The layers of cmake/layers.txt, and the include roots through which files name other folders.
 #
 # A file names a header of another folder by that folder's name: a layer by the last part of its
-# folder ("net/QueryClient.h"), any other folder by its path from the top ("tools/loopback/...").
-# Each library exports, as its include directory, a root of its own in the build tree that holds
-# only a link of that name to its folder: a file sees the folders of the libraries it links and
-# no other, so that an include from a layer above does not compile.
+# folder ("net/QueryClient.h"), any other folder by its path from the top ("tools/loopback/...");
+# a header of its own folder by its name alone, which the compiler finds beside the file. Each
+# library exports, as its include directory, a root of its own in the build tree that holds only
+# a link of that name to its folder: a file sees the folders of the libraries it links and no
+# other, so that an include from a layer above does not compile, and neither does one that does
+# not name the folder it crosses into.
 
 set(XJT_LAYER_FILE ${CMAKE_CURRENT_LIST_DIR}/layers.txt)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -50,7 +52,7 @@ function(xjt_export_folder target)
     if(type STREQUAL "INTERFACE_LIBRARY")
         set(scope INTERFACE)
     endif()
-    target_include_directories(${target} ${scope} ${root} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${target} ${scope} ${root})
 endfunction()
 
 # LIBRARY, the library of the layer in this folder, links the layers its row names and exports
