@@ -8,8 +8,9 @@ file before it. This check compiles every source and every header of every targe
 build tree alone, for syntax only (so it builds nothing), with the flags the build compiles it
 with (its compile_commands.json) and for the target that lists it (xjt-targets.json, written at
 configure time): a header for the target that lists it, or lies in its folder, or, for a header
-of an interface library, for the first target that links that library. With --target, it
-compiles only the FILEs given, for that TARGET.
+of an interface library, for the first target that links that library. A header that a source of
+its folder includes first is compiled alone as part of that source. With --target, it compiles
+only the FILEs given, for that TARGET.
 """
 import argparse
 import concurrent.futures
@@ -22,6 +23,7 @@ import subprocess
 import sys
 
 OBJECT_TARGET = re.compile(r"CMakeFiles/([^/]+)\.dir/")
+FIRST_INCLUDE = re.compile(r'^\s*#\s*include\s+[<"]([^">]+)[">]', re.MULTILINE)
 
 
 def load_commands(build):
@@ -65,6 +67,12 @@ def files_to_check(targets, by_target):
             stem = header.with_suffix(".cpp")
             same_stem = [n for n in names if str(stem) in targets[n]["sources"]]
             owner[header] = (same_stem or libraries or names)[0]
+    # A source whose first include is a header of its own folder compiles that header alone as
+    # the first thing it reads: the header needs no compile of its own.
+    for source in [path for path in owner if path.suffix == ".cpp"]:
+        first = FIRST_INCLUDE.search(source.read_text(encoding="utf-8"))
+        if first and "/" not in first.group(1):
+            owner.pop(source.parent / first.group(1), None)
     return sorted(owner.items())
 
 
