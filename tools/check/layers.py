@@ -16,9 +16,11 @@ LAYERS = {
     "lookup/net": [],
     "lookup": ["lookup/text", "lookup/match", "lookup/net"],
     "window": ["lookup", "lookup/text", "lookup/match", "lookup/net"],
-    "app": ["window", "lookup", "lookup/text", "lookup/match", "lookup/net"],
+    "look": ["window", "lookup", "lookup/text", "lookup/match", "lookup/net"],
+    "app": ["look", "window", "lookup", "lookup/text", "lookup/match", "lookup/net"],
     "batch": ["lookup", "lookup/text", "lookup/match", "lookup/net"],
     "batch/console": ["batch", "lookup", "lookup/text", "lookup/match", "lookup/net"],
+    "batch/list": ["batch", "look", "window", "lookup", "lookup/text", "lookup/match", "lookup/net"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
