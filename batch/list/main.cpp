@@ -6,9 +6,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const xjt::batch::LookupSite site{
-        QString::fromUtf16(xjt::list::settings::kQuerySiteBaseUrl),
-        QString::fromUtf16(xjt::list::settings::kServiceSiteBaseUrl)};
+    const xjt::batch::LookupSite site{QString::fromUtf16(xjt::list::settings::kQuerySiteBaseUrl),
+                                      QString::fromUtf16(xjt::list::settings::kServiceSiteBaseUrl)};
     const auto window = xjt::list::StartUp(app, site, QApplication::arguments().mid(1));
     return QApplication::exec();
 }
