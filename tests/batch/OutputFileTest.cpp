@@ -16,7 +16,7 @@
 namespace xjt::batch::test {
 namespace {
 
-const QByteArray kList = "013469002773804\nF2LQ8XJKGRY6\n490154203237518\n";
+const QByteArray kThreeDevices = "013469002773804\nF2LQ8XJKGRY6\n490154203237518\n";
 
 // Every device lookup gets the same two rows, the first quoted in the CSV table; with
 // `failing`, that identifier's result page has no row.
@@ -37,7 +37,7 @@ protected:
     RunResult RunList(const QString& out, OutputFormat format, bool resume,
                       TestSite::Override script) {
         site = std::make_unique<TestSite>(std::move(script));
-        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kList), out);
+        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
         options.format = format;
         options.resume = resume;
         return Run(options);
@@ -85,6 +85,24 @@ TEST_F(OutputFileRun, ResumeDropsATornLastRecordAndAsksForItAgain) {
         EXPECT_EQ(ReadFile(out), whole);
         EXPECT_TRUE(ReadFile(out).startsWith(kept));
     }
+}
+
+// Only the last record can be torn: a table saved again with LF line ends is left alone.
+TEST_F(OutputFileRun, ResumeLeavesATableWithAnotherProgramsLineEndsAsItIs) {
+    site = std::make_unique<TestSite>();
+    const QByteArray table = kBom + QStringLiteral("号码,类型,IMEI校验位,结果,付费查询页\n"
+                                                   "013469002773804,设备,正确,查到记录,\n"
+                                                   "F2LQ8XJKGRY6,设备,,查到记录,\n")
+                                        .toUtf8();
+    const QString out = WriteFile(QStringLiteral("saved-again.csv"), table);
+    BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+    options.resume = true;
+    const RunResult result = Run(options);
+    EXPECT_EQ(result.status, kUsageError);
+    EXPECT_TRUE(result.messages.contains(QStringLiteral("不能接着写")))
+        << result.messages.toStdString();
+    EXPECT_EQ(ReadFile(out), table);
+    EXPECT_TRUE(site->Requests().empty());
 }
 
 TEST_F(OutputFileRun, ResumeAsksTheFailedLookupsAgainAndReplacesTheirRecordsInPlace) {
@@ -137,7 +155,7 @@ TEST_F(OutputFileRun, ResumeAsksAWorkbooksFailedLookupsAgain) {
 
 TEST_F(OutputFileRun, AnOutputFileThatIsTheListIsRefusedBeforeAnyRequest) {
     site = std::make_unique<TestSite>();
-    const QString list = WriteFile(QStringLiteral("list.txt"), kList);
+    const QString list = WriteFile(QStringLiteral("list.txt"), kThreeDevices);
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     QStringList spellings = {list, Path(QStringLiteral("sub/../list.txt"))};
 #ifndef _WIN32
@@ -151,7 +169,7 @@ TEST_F(OutputFileRun, AnOutputFileThatIsTheListIsRefusedBeforeAnyRequest) {
         EXPECT_EQ(result.status, kUsageError) << out.toStdString();
         EXPECT_TRUE(result.messages.contains(QStringLiteral("就是输入文件")))
             << result.messages.toStdString();
-        EXPECT_EQ(ReadFile(list), kList);
+        EXPECT_EQ(ReadFile(list), kThreeDevices);
     }
     EXPECT_TRUE(site->Requests().empty());
 }
@@ -163,7 +181,7 @@ TEST_F(OutputFileRun, ASecondRunOnTheSameOutputFileIsRefused) {
         const QString out = Path(QStringLiteral("out-%1").arg(int(format)));
         QLockFile otherRun(out + QStringLiteral(".lock"));
         ASSERT_TRUE(otherRun.tryLock(0));
-        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kList), out);
+        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
         options.format = format;
         const RunResult result = Run(options);
         EXPECT_EQ(result.status, kUsageError);
@@ -232,8 +250,8 @@ TEST_F(OutputFileRun, EndsWithASummaryAndKeepsFailuresAboveTheProgressLine) {
     const BatchConsole console{[&](const QString& text) { result.messages += text; },
                                [](const QByteArray&) { return QString(); },
                                Progress::Mode::Terminal};
-    result.status =
-        RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kList), out), console, neverStop);
+    result.status = RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out),
+                             console, neverStop);
     EXPECT_EQ(result.status, kSomeFailed);
     EXPECT_TRUE(
         result.messages.contains(QStringLiteral("\r查询失败：F2LQ8XJKGRY6  结果页无可识别的记录")))
@@ -278,29 +296,37 @@ TEST_F(OutputFileRun, AValueHoldingALineBreakStaysOneCell) {
 #ifdef _WIN32
 // Excel holds a table it shows open; the run waits for it, asking for it to be closed.
 TEST_F(OutputFileRun, ATableExcelHoldsOpenIsWaitedFor) {
-    site = std::make_unique<TestSite>(RowsFor());
-    const QString out = Path(QStringLiteral("held.csv"));
-    HANDLE held = INVALID_HANDLE_VALUE;
-    RunResult result;
-    const BatchConsole console{[&](const QString& text) {
-                                   result.messages += text;
-                                   if (text.contains(QStringLiteral("正被其他程序")))
-                                       CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
-                               },
-                               [](const QByteArray&) { return QString(); }, Progress::Mode::Lines};
-    const TestSite::Override rows = RowsFor();
-    site = std::make_unique<TestSite>([&](const loopback::Request& request,
-                                          int number) -> std::optional<loopback::Reply> {
-        if (number == 2) // as Excel opens it: reading, sharing it with readers only
-            held = CreateFileW(QDir::toNativeSeparators(out).toStdWString().c_str(), GENERIC_READ,
-                               FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        return rows(request, number);
-    });
-    result.status =
-        RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kList), out), console, neverStop);
-    EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
-    EXPECT_TRUE(result.messages.contains(QStringLiteral("请关闭它")));
-    EXPECT_EQ(ReadFile(out).count("\r\n"), 4);
+    for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Xlsx}) {
+        const QString out = Path(format == OutputFormat::Csv ? QStringLiteral("held.csv")
+                                                             : QStringLiteral("held.xlsx"));
+        HANDLE held = INVALID_HANDLE_VALUE;
+        RunResult result;
+        const BatchConsole console{[&](const QString& text) {
+                                       result.messages += text;
+                                       if (text.contains(QStringLiteral("正被其他程序")))
+                                           CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+                                   },
+                                   [](const QByteArray&) { return QString(); },
+                                   Progress::Mode::Lines};
+        const TestSite::Override rows = RowsFor();
+        site = std::make_unique<TestSite>([&](const loopback::Request& request,
+                                              int number) -> std::optional<loopback::Reply> {
+            if (number == 2) // as Excel opens it: reading, sharing it with readers only
+                held =
+                    CreateFileW(QDir::toNativeSeparators(out).toStdWString().c_str(), GENERIC_READ,
+                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            return rows(request, number);
+        });
+        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+        options.format = format;
+        result.status = RunBatch(options, console, neverStop);
+        EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
+        EXPECT_TRUE(result.messages.contains(QStringLiteral("请关闭它")));
+        EXPECT_EQ(held, INVALID_HANDLE_VALUE);
+        if (format == OutputFormat::Csv) {
+            EXPECT_EQ(ReadFile(out).count("\r\n"), 4);
+        }
+    }
 }
 #endif
 
