@@ -1,8 +1,8 @@
 #include "StartUp.h"
 
-#include "MainIcon.h"
-#include "QtTranslation.h"
-#include "StyleManager.h"
+#include "window/MainIcon.h"
+#include "window/QtTranslation.h"
+#include "window/StyleManager.h"
 
 #include "BuildSettings.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,5 +18,9 @@ struct IdentifierList {
 // identifier (CheckIdentifier), told once per reason with its line numbers, or as the header when
 // it is the first record's and holds no digit; a repeated identifier counts once.
 IdentifierList ReadIdentifiers(const QString& text, int column);
+
+// The fields of the first `count` records that are not blank, cut as ReadIdentifiers cuts them:
+// what a user picking the column sees.
+QList<QStringList> FirstRecords(const QString& text, int count);
 
 } // namespace xjt::batch

@@ -13,7 +13,10 @@ ServiceDesk::ServiceDesk(QString serviceBaseUrl)
 
 // Without a browser the user can still copy the address from the box.
 void ServiceDesk::OpenServicePage(const QString& key) {
-    const QUrl url = ServicePageUrl(base_, key);
+    OpenInBrowser(ServicePageUrl(base_, key));
+}
+
+void ServiceDesk::OpenInBrowser(const QUrl& url) {
     if (!QDesktopServices::openUrl(url))
         MessageBox::warning(QStringLiteral("系统提示"),
                             QStringLiteral("无法打开浏览器，请手动访问：\n") + url.toString());

@@ -3,6 +3,7 @@
 #include "lookup/OfferPrompter.h"
 
 #include <QString>
+#include <QUrl>
 
 namespace xjt {
 
@@ -14,6 +15,8 @@ public:
     explicit ServiceDesk(QString serviceBaseUrl);
 
     void OpenServicePage(const QString& key);
+    // Opens `url` in the desktop's browser, or gives the address in a box when none opens.
+    static void OpenInBrowser(const QUrl& url);
     void OfferPrompt(const QString& question, const QString& key) override;
 
 private:

@@ -1,4 +1,4 @@
-#include "app/QtTranslation.h"
+#include "window/QtTranslation.h"
 
 #include "tests/support/ModalBoxes.h"
 #include "window/MessageBox.h"

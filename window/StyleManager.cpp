@@ -1,6 +1,6 @@
 #include "StyleManager.h"
 
-#include "window/MessageBox.h"
+#include "MessageBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>

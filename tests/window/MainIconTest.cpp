@@ -1,4 +1,4 @@
-#include "app/MainIcon.h"
+#include "window/MainIcon.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -3,7 +3,7 @@
 #include "window/MessageBox.h"
 #include "window/TForm1.h"
 
-#include "app/StyleManager.h"
+#include "window/StyleManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
