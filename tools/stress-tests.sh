@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the lookup and window tests REPEATS times (10 by default) while a busy loop keeps every
+# Runs the lookup, window, batch and list window tests REPEATS times (10 by default) while a busy loop keeps every
 # core loaded, the way a shared CI machine is; prints how many repeats passed and how long it took.
 #   tools/stress-tests.sh [REPEATS]        BUILD_DIR=build by default
 set -euo pipefail
@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 
 repeats=${1:-10}
 build=${BUILD_DIR:-build}
-cmake --build "$build" --target xjt_lookup_tests xjt_window_tests >/dev/null
+programs=(lookup/xjt_lookup_tests window/xjt_window_tests batch/xjt_batch_tests
+    batch/list/xjt_list_tests)
+cmake --build "$build" --target "${programs[@]##*/}" >/dev/null
 
 loops=()
 stop_loops() {
@@ -27,12 +29,14 @@ passed=0
 start=$SECONDS
 for ((run = 1; run <= repeats; ++run)); do
     # A generous bound per program: a test that hangs fails its repeat instead of the whole run.
-    if timeout 300 "$build/tests/lookup/xjt_lookup_tests" --gtest_brief=1 &&
-        timeout 300 "$build/tests/window/xjt_window_tests" --gtest_brief=1; then
-        passed=$((passed + 1))
-    else
-        echo "repeat $run failed"
-    fi
+    failed=0
+    for program in "${programs[@]}"; do
+        if ! timeout 300 "$build/tests/$program" --gtest_brief=1; then
+            echo "repeat $run: ${program##*/} failed"
+            failed=1
+        fi
+    done
+    ((failed)) || passed=$((passed + 1))
 done
 echo "passed $passed of $repeats repeats under load on $(nproc) cores in $((SECONDS - start)) s"
 ((passed == repeats))
