@@ -15,8 +15,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // How long a run goes without letting the window handle its events, at most, when the site
-// answers quickly; a slow site's lookups hand them a turn every 20 ms themselves.
-constexpr auto kEventsGap = 10ms;
+// answers quickly; a slow site's lookups hand them a turn every 16 ms themselves.
+constexpr auto kEventsGap = 5ms;
 
 } // namespace
 

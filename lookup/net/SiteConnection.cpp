@@ -19,7 +19,11 @@ using boost::system::error_code;
 namespace {
 
 // Often enough for a window to feel alive.
-constexpr auto kPaintGap = std::chrono::milliseconds(20);
+// A window repainted this often shows no stall; counted from the start of each call, so that the
+// time the caller spends painting does not stretch the gap.
+constexpr auto kPaintGap = std::chrono::milliseconds(16);
+// After a callback, the network's turn before the next one, however long the callback took.
+constexpr auto kNetworkTurn = std::chrono::milliseconds(2);
 
 // The outcome of one asynchronous operation. Its handler holds the result by shared pointer,
 // so a handler that runs late, after its waiter gave up, writes nowhere harmful.
@@ -170,7 +174,8 @@ void SiteConnection::FailTimedOut(QueryErrorKind kind, const std::string& what) 
 }
 
 void SiteConnection::PaintIfDue() {
-    if (Clock::now() < nextPaint_)
+    const auto started = Clock::now();
+    if (started < nextPaint_)
         return;
     if (whileWaiting_) {
         try {
@@ -180,8 +185,7 @@ void SiteConnection::PaintIfDue() {
             throw;
         }
     }
-    // Counted from the end of the call, so that a slow callback still leaves the network a turn.
-    nextPaint_ = Clock::now() + kPaintGap;
+    nextPaint_ = std::max(started + kPaintGap, Clock::now() + kNetworkTurn);
 }
 
 void SiteConnection::Fail(QueryErrorKind kind, const std::string& what) {

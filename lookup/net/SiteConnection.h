@@ -32,8 +32,9 @@ struct ConnectionTimeouts {
 
 // One TCP connection to the site, used synchronously on the caller's thread: every wait, for a
 // host name's address or on the network (a private io_context), runs in slices that end the
-// moment the awaited answer or operation completes, and calls whileWaiting at least every 20 ms
-// of wall-clock time, whether bytes flow or not, so the caller's window keeps painting. A
+// moment the awaited answer or operation completes, and calls whileWaiting 16 ms after the start of
+// its previous call (later only when that call took longer, as the network then gets a turn of
+// 2 ms), whether bytes flow or not, so the caller's window keeps painting. A
 // whileWaiting that throws closes the connection at once, and the exception goes on to the caller.
 class SiteConnection {
 public:
