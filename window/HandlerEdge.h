@@ -12,4 +12,10 @@ template <typename Handler> void AtHandlerEdge(Handler&& handler) noexcept {
     }
 }
 
+// For connect(): OBJECT's SLOT, run at the handler's edge.
+template <typename Object, typename... Args>
+auto AtEdge(Object* object, void (Object::*slot)(Args...)) {
+    return [object, slot](Args... args) { AtHandlerEdge([&] { (object->*slot)(args...); }); };
+}
+
 } // namespace xjt

@@ -2,6 +2,7 @@
 
 #include "RunJournal.h"
 #include "lookup/LookupAbandoned.h"
+#include "window/HandlerEdge.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -87,6 +88,18 @@ void ListRunner::Run() {
     running_.start();
     sinceEvents_.start();
     SetState(State::Running);
+    // A failure (no memory, say) ends the run as a stop does, its row waiting again.
+    AtHandlerEdge([this] { LookUpWaitingRows(); });
+    if (inFlight_ >= 0) {
+        model_.SetWaiting(inFlight_);
+        inFlight_ = -1;
+    }
+    running_.invalidate();
+    SetState(State::Idle);
+    emit Ended();
+}
+
+void ListRunner::LookUpWaitingRows() {
     bool pauseFirst = false;
     while (!stopRequested_ && model_.FirstWaiting()) {
         if (pauseFirst)
@@ -110,9 +123,6 @@ void ListRunner::Run() {
         LookUpRow(*row);
         pauseFirst = pause_ > 0ms;
     }
-    running_.invalidate();
-    SetState(State::Idle);
-    emit Ended();
 }
 
 void ListRunner::LookUpRow(int row) {

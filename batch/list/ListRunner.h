@@ -62,6 +62,7 @@ private:
     void WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
     void RunEvents();
     void WhileLookupWaits();
+    void LookUpWaitingRows();
     void LookUpRow(int row);
 
     ListModel& model_;

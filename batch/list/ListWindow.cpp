@@ -3,6 +3,7 @@
 #include "ColumnDialog.h"
 #include "FileChooser.h"
 #include "TableExport.h"
+#include "window/HandlerEdge.h"
 #include "window/MessageBox.h"
 #include "window/ServiceDesk.h"
 
@@ -205,56 +206,66 @@ void ListWindow::PlaceControls() {
 }
 
 void ListWindow::BindActions() {
-    connect(openButton, &QPushButton::clicked, this, &ListWindow::ChooseFileToOpen);
-    connect(startButton, &QPushButton::clicked, this, &ListWindow::Start);
-    connect(pauseButton, &QPushButton::clicked, runner_, &ListRunner::Pause);
-    connect(continueButton, &QPushButton::clicked, runner_, &ListRunner::Continue);
-    connect(stopButton, &QPushButton::clicked, runner_, &ListRunner::Stop);
-    connect(againButton, &QPushButton::clicked, this, &ListWindow::AskFailedAgain);
-    connect(exportButton, &QPushButton::clicked, this, &ListWindow::ChooseFileToExport);
+    connect(openButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::ChooseFileToOpen));
+    connect(startButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::Start));
+    connect(pauseButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Pause));
+    connect(continueButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Continue));
+    connect(stopButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Stop));
+    connect(againButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::AskFailedAgain));
+    connect(exportButton, &QPushButton::clicked, this,
+            AtEdge(this, &ListWindow::ChooseFileToExport));
     connect(pauseBox, &QDoubleSpinBox::valueChanged, this, [this](double seconds) {
-        runner_->SetPause(std::chrono::milliseconds(qRound64(seconds * 1000)));
+        AtHandlerEdge(
+            [&] { runner_->SetPause(std::chrono::milliseconds(qRound64(seconds * 1000))); });
     });
-    connect(showBox, &QComboBox::currentIndexChanged, this,
-            [this](int index) { filter_.SetShow(static_cast<RowFilter::Show>(index)); });
-    connect(table, &QTableView::clicked, this, &ListWindow::OpenOfferPage);
-    connect(table, &QTableView::activated, this, &ListWindow::OpenOfferPage);
+    connect(showBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        AtHandlerEdge([&] { filter_.SetShow(static_cast<RowFilter::Show>(index)); });
+    });
+    connect(table, &QTableView::clicked, this, AtEdge(this, &ListWindow::OpenOfferPage));
+    connect(table, &QTableView::activated, this, AtEdge(this, &ListWindow::OpenOfferPage));
 
     connect(runner_, &ListRunner::StateChanged, this, [this] {
-        UpdateControls();
-        UpdateProgress();
+        AtHandlerEdge([&] {
+            UpdateControls();
+            UpdateProgress();
+        });
     });
     // A quick site ends hundreds of lookups a second: the progress is shown a few times a second
     // (the progress bar repaints at once when its value changes).
     const auto progressDue = [this] {
-        if (sinceProgress_.elapsed() >= kProgressGap.count())
-            UpdateProgress();
+        AtHandlerEdge([&] {
+            if (sinceProgress_.elapsed() >= kProgressGap.count())
+                UpdateProgress();
+        });
     };
     connect(runner_, &ListRunner::RowStarted, this, progressDue);
     connect(runner_, &ListRunner::RowEnded, this, progressDue);
-    connect(runner_, &ListRunner::Ended, this, &ListWindow::RunEnded);
-    connect(runner_, &ListRunner::JournalFailed, this,
-            [](const QString& error) { MessageBox::warning(kCaption, error); });
+    connect(runner_, &ListRunner::Ended, this, AtEdge(this, &ListWindow::RunEnded));
+    connect(runner_, &ListRunner::JournalFailed, this, [](const QString& error) {
+        AtHandlerEdge([&] { MessageBox::warning(kCaption, error); });
+    });
     clock_.setInterval(kProgressGap);
-    connect(&clock_, &QTimer::timeout, this, &ListWindow::UpdateProgress);
+    connect(&clock_, &QTimer::timeout, this, AtEdge(this, &ListWindow::UpdateProgress));
 
     auto* copy = new QAction(table);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(copy, &QAction::triggered, this, &ListWindow::CopySelectedRows);
+    connect(copy, &QAction::triggered, this, AtEdge(this, &ListWindow::CopySelectedRows));
     table->addAction(copy);
 
     auto* paste = new QShortcut(QKeySequence::Paste, this);
     connect(paste, &QShortcut::activated, this,
-            [this] { PasteList(QGuiApplication::clipboard()->text()); });
+            [this] { AtHandlerEdge([&] { PasteList(QGuiApplication::clipboard()->text()); }); });
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] {
-        if (openButton->isEnabled())
-            ChooseFileToOpen();
+        AtHandlerEdge([&] {
+            if (openButton->isEnabled())
+                ChooseFileToOpen();
+        });
     });
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* start = new QShortcut(QKeySequence(key), this);
-        connect(start, &QShortcut::activated, this, &ListWindow::Start);
+        connect(start, &QShortcut::activated, this, AtEdge(this, &ListWindow::Start));
     }
 }
 
@@ -362,7 +373,7 @@ void ListWindow::Start() {
     if (runner_->Busy() || !model_.FirstWaiting())
         return;
     // The run starts from the event loop, not inside the click or key that asked for it.
-    QTimer::singleShot(0, runner_, &ListRunner::Run);
+    QTimer::singleShot(0, runner_, AtEdge(runner_, &ListRunner::Run));
     startButton->setEnabled(false);
 }
 
@@ -471,38 +482,44 @@ void ListWindow::UpdateProgress() {
 }
 
 void ListWindow::closeEvent(QCloseEvent* event) {
-    if (runner_->Busy()) {
-        event->ignore();
-        if (MessageBox::askYesNo(
-                kCaption, QStringLiteral("正在查询。要停止查询并关闭窗口吗？\n查完的结果都已"
-                                         "保存，下次打开时可以接着查。")) == MessageBox::Yes) {
-            closeWhenEnded_ = true;
-            runner_->Stop();
+    AtHandlerEdge([&] {
+        if (runner_->Busy()) {
+            event->ignore();
+            if (MessageBox::askYesNo(
+                    kCaption, QStringLiteral("正在查询。要停止查询并关闭窗口吗？\n查完的结果都已"
+                                             "保存，下次打开时可以接着查。")) == MessageBox::Yes) {
+                closeWhenEnded_ = true;
+                runner_->Stop();
+            }
+            return;
         }
-        return;
-    }
-    // A list looked up to its end has nothing left to go on with at the next start.
-    if (journal_ && model_.rowCount() > 0 && !model_.FirstWaiting()) {
-        journal_->Remove();
-        journal_.reset();
-        runner_->SetJournal(nullptr);
-    }
-    event->accept();
+        // A list looked up to its end has nothing left to go on with at the next start.
+        if (journal_ && model_.rowCount() > 0 && !model_.FirstWaiting()) {
+            journal_->Remove();
+            journal_.reset();
+            runner_->SetJournal(nullptr);
+        }
+        event->accept();
+    });
 }
 
 void ListWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!LocalFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    AtHandlerEdge([&] {
+        if (!LocalFiles(event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+    });
 }
 
 void ListWindow::dropEvent(QDropEvent* event) {
-    const QStringList files = LocalFiles(event->mimeData());
-    if (files.isEmpty())
-        return;
-    event->acceptProposedAction();
-    // The drop's own handling ends first: a column choice or a message box waits on the user.
-    const QString path = files.first();
-    QTimer::singleShot(0, this, [this, path] { OpenList(path); });
+    AtHandlerEdge([&] {
+        const QStringList files = LocalFiles(event->mimeData());
+        if (files.isEmpty())
+            return;
+        event->acceptProposedAction();
+        // The drop's own handling ends first: a column choice or a message box waits on the user.
+        const QString path = files.first();
+        QTimer::singleShot(0, this, [this, path] { AtHandlerEdge([&] { OpenList(path); }); });
+    });
 }
 
 } // namespace xjt::list
