@@ -58,6 +58,8 @@ public:
     QString CheckUnchanged() const;
 
     const QString& Path() const { return path_; }
+    // The file's size as last written.
+    qint64 Size() const { return size_; }
 
 private:
     QString Failed(const QString& what, unsigned long code) const;

@@ -9,57 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cerrno>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace xjt::batch {
-
-namespace {
-
-int OpenForAppending(const QString& path) {
-#ifdef _WIN32
-    return _wopen(reinterpret_cast<const wchar_t*>(path.utf16()),
-                  _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
-                  _S_IREAD | _S_IWRITE);
-#else
-    return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                  0666);
-#endif
-}
-
-bool WriteAll(int fd, QByteArrayView bytes) {
-    while (!bytes.isEmpty()) {
-#ifdef _WIN32
-        const int written = _write(fd, bytes.data(), static_cast<unsigned>(bytes.size()));
-#else
-        const ssize_t written = ::write(fd, bytes.data(), static_cast<std::size_t>(bytes.size()));
-        if (written < 0 && errno == EINTR)
-            continue;
-#endif
-        if (written <= 0)
-            return false;
-        bytes = bytes.sliced(written);
-    }
-    return true;
-}
-
-bool SyncToDisk(int fd) {
-#ifdef _WIN32
-    return _commit(fd) == 0;
-#else
-    return ::fsync(fd) == 0;
-#endif
-}
-
-} // namespace
 
 std::optional<BatchRecord> RecordFromJsonLine(QByteArrayView line) {
     QJsonParseError parsed;
@@ -92,38 +42,21 @@ std::optional<BatchRecord> RecordFromJsonLine(QByteArrayView line) {
     return record;
 }
 
-RecordJournal::Descriptor::~Descriptor() {
-    if (fd >= 0) {
-#ifdef _WIN32
-        _close(fd);
-#else
-        ::close(fd);
-#endif
-    }
-}
-
 RecordJournal::RecordJournal(QString path)
-    : path_(std::move(path)) {}
+    : path_(path)
+    , file_(std::move(path), {}) {}
 
 std::unique_ptr<RecordJournal> RecordJournal::Open(const QString& path, bool resume,
                                                    QString& error) {
     std::unique_ptr<RecordJournal> journal(new RecordJournal(path));
     error = resume && QFile::exists(path) ? journal->ReadBack() : journal->Start();
-    if (error.isEmpty()) {
-        journal->out_.fd = OpenForAppending(path);
-        if (journal->out_.fd < 0)
-            error = CannotWriteMessage(path, ErrnoWords(errno));
-    }
     if (!error.isEmpty())
         journal.reset();
     return journal;
 }
 
 QString RecordJournal::Start() {
-    QFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return CannotWriteMessage(path_, file.errorString());
-    return {};
+    return file_.Replace(QByteArrayView());
 }
 
 QString RecordJournal::ReadBack() {
@@ -137,9 +70,6 @@ QString RecordJournal::ReadBack() {
         const std::optional<BatchRecord> record = RecordFromJsonLine(line);
         if (file.atEnd() && (!whole || !record)) {
             // The run ended while it wrote this line: the lookup is asked again.
-            file.close();
-            if (!QFile::resize(path_, offset))
-                return CannotWriteMessage(path_, QStringLiteral("无法去掉写了一半的最后一行"));
             notes_ << QStringLiteral("记录文件 %1 的最后一行不完整（上次运行中断了），已去掉，"
                                      "将重新查询")
                           .arg(path_);
@@ -150,9 +80,10 @@ QString RecordJournal::ReadBack() {
         Index(*record, offset);
         offset = file.pos();
     }
+    file.close();
     if (!failed_.isEmpty())
         notes_ << QStringLiteral("输出文件里有%1个号码上次查询失败，重新查询").arg(failed_.size());
-    return {};
+    return file_.Adopt(offset);
 }
 
 void RecordJournal::Index(const BatchRecord& record, qint64 offset) {
@@ -171,14 +102,9 @@ void RecordJournal::Index(const BatchRecord& record, qint64 offset) {
 }
 
 QString RecordJournal::Append(const BatchRecord& record) {
-    const QByteArray line = JsonLine(record);
-#ifdef _WIN32
-    const qint64 offset = _lseeki64(out_.fd, 0, SEEK_END);
-#else
-    const qint64 offset = ::lseek(out_.fd, 0, SEEK_END);
-#endif
-    if (offset < 0 || !WriteAll(out_.fd, line) || !SyncToDisk(out_.fd))
-        return CannotWriteMessage(path_, ErrnoWords(errno));
+    const qint64 offset = file_.Size();
+    if (const QString error = file_.Append(JsonLine(record)); !error.isEmpty())
+        return error;
     Index(record, offset);
     return {};
 }

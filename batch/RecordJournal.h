@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchRecord.h"
+#include "DiskFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -52,14 +53,8 @@ private:
     QString ReadBack();
     void Index(const BatchRecord& record, qint64 offset);
 
-    // The journal open for appending, closed with the journal.
-    struct Descriptor {
-        int fd = -1;
-        ~Descriptor();
-    };
-
     QString path_;
-    Descriptor out_;
+    RecordFile file_;
     std::vector<qint64> offsets_;     // of each identifier's newest line, in first-seen order
     QHash<QString, qsizetype> slots_; // identifier -> its index in offsets_
     QSet<QString> failed_;            // identifiers whose newest record is a failed lookup

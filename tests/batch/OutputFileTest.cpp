@@ -16,7 +16,7 @@
 namespace xjt::batch::test {
 namespace {
 
-const QByteArray kList = "013469002773804\nF2LQ8XJKGRY6\n490154203237518\n";
+const QByteArray kThreeDevices = "013469002773804\nF2LQ8XJKGRY6\n490154203237518\n";
 
 // Every device lookup gets the same two rows, the first quoted in the CSV table; with
 // `failing`, that identifier's result page has no row.
@@ -37,7 +37,7 @@ protected:
     RunResult RunList(const QString& out, OutputFormat format, bool resume,
                       TestSite::Override script) {
         site = std::make_unique<TestSite>(std::move(script));
-        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kList), out);
+        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
         options.format = format;
         options.resume = resume;
         return Run(options);
@@ -137,7 +137,7 @@ TEST_F(OutputFileRun, ResumeAsksAWorkbooksFailedLookupsAgain) {
 
 TEST_F(OutputFileRun, AnOutputFileThatIsTheListIsRefusedBeforeAnyRequest) {
     site = std::make_unique<TestSite>();
-    const QString list = WriteFile(QStringLiteral("list.txt"), kList);
+    const QString list = WriteFile(QStringLiteral("list.txt"), kThreeDevices);
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     QStringList spellings = {list, Path(QStringLiteral("sub/../list.txt"))};
 #ifndef _WIN32
@@ -151,7 +151,7 @@ TEST_F(OutputFileRun, AnOutputFileThatIsTheListIsRefusedBeforeAnyRequest) {
         EXPECT_EQ(result.status, kUsageError) << out.toStdString();
         EXPECT_TRUE(result.messages.contains(QStringLiteral("就是输入文件")))
             << result.messages.toStdString();
-        EXPECT_EQ(ReadFile(list), kList);
+        EXPECT_EQ(ReadFile(list), kThreeDevices);
     }
     EXPECT_TRUE(site->Requests().empty());
 }
@@ -163,7 +163,7 @@ TEST_F(OutputFileRun, ASecondRunOnTheSameOutputFileIsRefused) {
         const QString out = Path(QStringLiteral("out-%1").arg(int(format)));
         QLockFile otherRun(out + QStringLiteral(".lock"));
         ASSERT_TRUE(otherRun.tryLock(0));
-        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kList), out);
+        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
         options.format = format;
         const RunResult result = Run(options);
         EXPECT_EQ(result.status, kUsageError);
@@ -232,8 +232,8 @@ TEST_F(OutputFileRun, EndsWithASummaryAndKeepsFailuresAboveTheProgressLine) {
     const BatchConsole console{[&](const QString& text) { result.messages += text; },
                                [](const QByteArray&) { return QString(); },
                                Progress::Mode::Terminal};
-    result.status =
-        RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kList), out), console, neverStop);
+    result.status = RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out),
+                             console, neverStop);
     EXPECT_EQ(result.status, kSomeFailed);
     EXPECT_TRUE(
         result.messages.contains(QStringLiteral("\r查询失败：F2LQ8XJKGRY6  结果页无可识别的记录")))
@@ -296,8 +296,8 @@ TEST_F(OutputFileRun, ATableExcelHoldsOpenIsWaitedFor) {
                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         return rows(request, number);
     });
-    result.status =
-        RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kList), out), console, neverStop);
+    result.status = RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out),
+                             console, neverStop);
     EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
     EXPECT_TRUE(result.messages.contains(QStringLiteral("请关闭它")));
     EXPECT_EQ(ReadFile(out).count("\r\n"), 4);

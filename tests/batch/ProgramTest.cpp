@@ -128,6 +128,33 @@ TEST_F(Program, AFullDiskOnStandardOutputEndsWithStatusTwoAndSaysSo) {
 }
 #endif
 
+#ifndef _WIN32
+// Standard input a terminal (no FILE, a double-clicked program): it says what it waits for. The
+// terminal is script(1)'s; once the words are there, Ctrl+D ends the empty list.
+TEST_F(Program, SaysWhatItExpectsWhenStandardInputIsATerminal) {
+    process.setProgram(QStringLiteral("script"));
+    process.setArguments({QStringLiteral("-qec"),
+                          ProgramPath() + QStringLiteral(" --site http://127.0.0.1:9/"),
+                          QStringLiteral("/dev/null")});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(kProcessLimitMs));
+    QString shown;
+    const QString expected = QStringLiteral("要一个号码清单：请在命令行给出清单文件");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown += QString::fromUtf8(process.readAll());
+            return shown.contains(expected);
+        },
+        kProcessLimitMs))
+        << shown.toStdString();
+    process.write("\x04");
+    const Finished finished = Wait();
+    EXPECT_EQ(finished.status, kUsageError);
+    EXPECT_TRUE(
+        (shown + QString::fromUtf8(finished.out)).contains(QStringLiteral("没有可查询的号码")));
+}
+#endif
+
 TEST_F(Program, ReadsStandardInputAndWritesTheTableToStandardOutput) {
     site = std::make_unique<TestSite>();
     const Finished finished =
