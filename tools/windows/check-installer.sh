@@ -2,7 +2,8 @@
 # Installs the program with its installer, silently, into a Wine prefix of its own, starts the
 # installed program in a virtual X server and runs one device lookup against the demo site (the
 # Linux build of it, on the port the program asks): the pane must show the site's GBK rows
-# decoded. With --screenshot it saves the window after the lookup to docs/windows.png.
+# decoded. The list window has its Start-menu entry and shows its window. With --screenshot it
+# saves the main window after the lookup to docs/windows.png.
 #   tools/windows/check-installer.sh INSTALLER DEMO_SITE [--screenshot]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,6 +33,14 @@ menu=$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/青石寻机通/*
 echo "Start menu: $menu"
 [[ $menu == *青石寻机通.lnk* && $menu == *Uninstall.lnk* ]] ||
     { echo "FAIL: no Start-menu entries for the program and its uninstaller" >&2; exit 1; }
+# The list window's entry starts the installed xunjitong-list.exe, whose icon it shows.
+list_program="$(dirname "$program")/xunjitong-list.exe"
+list_entry=$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/青石寻机通/青石寻机通 · 批量查询.lnk')
+[[ -f $list_program && -n $list_entry ]] ||
+    { echo "FAIL: no xunjitong-list.exe or no Start-menu entry 青石寻机通 · 批量查询" >&2; exit 1; }
+python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+    "$list_entry" 'xunjitong\xunjitong-list.exe' ||
+    { echo "FAIL: the entry 青石寻机通 · 批量查询 does not start xunjitong-list.exe" >&2; exit 1; }
 # The console program sits beside the window's, started from a console: no entry of its own.
 [[ -f "$(dirname "$program")/xunjitong-batch.exe" ]] ||
     { echo "FAIL: the installer put no xunjitong-batch.exe beside the program" >&2; exit 1; }
@@ -69,10 +78,19 @@ if [[ $shot == --screenshot ]]; then
 fi
 [[ $pane == *激活时间:2016-03-12* && $pane == *查询结束* ]] ||
     { echo "FAIL: the lookup did not show the demo site's rows" >&2; exit 1; }
-# Closed as a user closes it; then the uninstaller, which runs a copy of itself and returns at
-# once: the copy gets a minute.
+# Closed as a user closes it.
 wmctrl -i -c "$window"
 timeout 30 tail --pid="$app" -f /dev/null || { echo "FAIL: the program did not end on close" >&2; exit 1; }
+# The installed list window shows, and ends when closed (nothing runs, so nothing asks).
+wine_run "$list_program" &
+list_app=$!
+pids+=($list_app)
+list_window=$(xjt_wait_for_window "$list_app" "$XJT_LIST_CAPTION")
+echo "the installed list window shows its window $list_window"
+wmctrl -i -c "$list_window"
+timeout 30 tail --pid="$list_app" -f /dev/null ||
+    { echo "FAIL: the list window did not end on close" >&2; exit 1; }
+# The uninstaller runs a copy of itself and returns at once: the copy gets a minute.
 timeout 120 "$XJT_WINE" "$(dirname "$program")/Uninstall.exe" /S
 for _ in $(seq 60); do [[ -e $program ]] && sleep 1; done
 [[ ! -e $program ]] || { echo "FAIL: the uninstaller left $(ls "$(dirname "$program")")" >&2; exit 1; }
