@@ -38,7 +38,8 @@ list_program="$(dirname "$program")/xunjitong-list.exe"
 list_entry=$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/青石寻机通/青石寻机通 · 批量查询.lnk')
 [[ -f $list_program && -n $list_entry ]] ||
     { echo "FAIL: no xunjitong-list.exe or no Start-menu entry 青石寻机通 · 批量查询" >&2; exit 1; }
-python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+python3 -c 'import sys; d = open(sys.argv[1], "rb").read()
+sys.exit(not any(sys.argv[2].encode(e) in d for e in ("ascii", "utf-16-le")))' \
     "$list_entry" 'xunjitong\xunjitong-list.exe' ||
     { echo "FAIL: the entry 青石寻机通 · 批量查询 does not start xunjitong-list.exe" >&2; exit 1; }
 # The console program sits beside the window's, started from a console: no entry of its own.
