@@ -79,10 +79,15 @@ void OfferCollector::OfferPrompt(const QString& /*question*/, const QString& key
 
 BatchRecord LookUp(const QString& identifier, IdentifierKind kind, const LookupSite& site,
                    const StopFlag& stop) {
+    return LookUp(identifier, kind, site, [&] { stop.ThrowIfRaised(); });
+}
+
+BatchRecord LookUp(const QString& identifier, IdentifierKind kind, const LookupSite& site,
+                   const std::function<void()>& whileWaiting) {
     CollectingPane pane;
     OfferCollector offers(site.serviceBaseUrl);
     const LookupContext context{pane, offers, site.queryBaseUrl, [&] { return identifier; },
-                                [&] { stop.ThrowIfRaised(); }};
+                                whileWaiting};
     const LookupSummary summary =
         kind == IdentifierKind::Iccid ? RunIccidLookup(context) : RunDeviceLookup(context);
 

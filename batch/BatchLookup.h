@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 namespace xjt::batch {
 
@@ -37,6 +38,10 @@ private:
 // at once when `stop` is raised.
 BatchRecord LookUp(const QString& identifier, IdentifierKind kind, const LookupSite& site,
                    const StopFlag& stop);
+// The same lookup with the caller's own wait: `whileWaiting` runs while the site is waited on (a
+// window paints then) and abandons the lookup by throwing LookupAbandoned.
+BatchRecord LookUp(const QString& identifier, IdentifierKind kind, const LookupSite& site,
+                   const std::function<void()>& whileWaiting);
 
 // The pane a batch lookup writes to: the text as the window's pane would hold it.
 class CollectingPane : public ResultPane {

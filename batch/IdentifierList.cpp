@@ -102,4 +102,24 @@ IdentifierList ReadIdentifiers(const QString& text, int column) {
     return list;
 }
 
+QList<QStringList> FirstRecords(const QString& text, int count) {
+    QByteArray utf8 = text.toUtf8();
+    QBuffer buffer(&utf8);
+    buffer.open(QIODevice::ReadOnly);
+    CsvReader reader(buffer, SeparatorOf(text));
+    QList<QStringList> records;
+    while (records.size() < count) {
+        const std::optional<CsvRecord> record = reader.Next();
+        if (!record)
+            break;
+        if (CleanCell(QString::fromUtf8(record->raw)).isEmpty())
+            continue;
+        QStringList fields;
+        for (const QByteArray& field : record->fields)
+            fields << QString::fromUtf8(field);
+        records << fields;
+    }
+    return records;
+}
+
 } // namespace xjt::batch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,5 +17,9 @@ struct IdentifierList {
 // Blank records and those starting with "#" are skipped; so is every cell that is not an
 // identifier, told once per reason with its line numbers; a repeated identifier counts once.
 IdentifierList ReadIdentifiers(const QString& text, int column);
+
+// The fields of the first `count` records that are not blank, cut as ReadIdentifiers cuts them:
+// what a user picking the column sees.
+QList<QStringList> FirstRecords(const QString& text, int count);
 
 } // namespace xjt::batch

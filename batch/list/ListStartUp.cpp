@@ -1,22 +1,70 @@
 #include "ListStartUp.h"
 
 #include "MainIcon.h"
+#include "MessageBox.h"
 #include "QtTranslation.h"
+#include "SiteAddress.h"
 #include "StyleManager.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 namespace xjt::list {
 
-std::unique_ptr<ListWindow> StartUp(QApplication& app, const batch::LookupSite& site,
-                                    const QStringList& /*arguments*/) {
+namespace {
+
+struct Arguments {
+    batch::LookupSite site;
+    QString list;
+    QString error;
+};
+
+Arguments Parse(const batch::LookupSite& builtIn, const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption site(QStringLiteral("site"), {}, QStringLiteral("URL"));
+    const QCommandLineOption service(QStringLiteral("service-site"), {}, QStringLiteral("URL"));
+    parser.addOption(site);
+    parser.addOption(service);
+    Arguments parsed{builtIn, {}, {}};
+    if (!parser.parse(QStringList{QStringLiteral("xunjitong-list")} + arguments)) {
+        parsed.error = QStringLiteral("无法识别的命令行：%1").arg(arguments.join(u' '));
+        return parsed;
+    }
+    if (parser.isSet(site))
+        parsed.site.queryBaseUrl = parser.value(site);
+    if (parser.isSet(service))
+        parsed.site.serviceBaseUrl = parser.value(service);
+    for (const QString& address : {parsed.site.queryBaseUrl, parsed.site.serviceBaseUrl}) {
+        if (!batch::IsSiteAddress(address)) {
+            parsed.error = QStringLiteral("网站地址 %1 不对：应为 http://主机[:端口]/ 或 "
+                                          "http://主机[:端口]/路径/，以 / 结尾")
+                               .arg(address);
+            parsed.site = builtIn;
+        }
+    }
+    parsed.list = parser.positionalArguments().value(0);
+    return parsed;
+}
+
+} // namespace
+
+std::unique_ptr<ListWindow> StartUp(QApplication& app, const batch::LookupSite& builtIn,
+                                    const QStringList& arguments) {
     QGuiApplication::setDesktopFileName(QStringLiteral(XJT_LIST_APP_ID));
+    // Names the user's data folder, where runs are kept.
+    QCoreApplication::setOrganizationName(QStringLiteral("xunjitong"));
+    QCoreApplication::setApplicationName(QStringLiteral("xunjitong-list"));
     InstallQtChineseTranslation(app);
     StyleManager::TrySetStyle(QStringLiteral("Smokey Quartz Kamri"), true);
     QApplication::setWindowIcon(MainIcon());
 
-    auto window = std::make_unique<ListWindow>(site);
+    const Arguments parsed = Parse(builtIn, arguments);
+    auto window = std::make_unique<ListWindow>(parsed.site, RunJournal::Root());
     window->show();
+    if (!parsed.error.isEmpty())
+        MessageBox::warning(QStringLiteral("系统提示"), parsed.error);
+    if (!window->OfferUnfinishedRun() && !parsed.list.isEmpty())
+        window->OpenList(parsed.list);
     return window;
 }
 

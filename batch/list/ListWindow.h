@@ -1,19 +1,108 @@
 #pragma once
 
 #include "BatchLookup.h"
+#include "ListModel.h"
+#include "ListReading.h"
+#include "ListRunner.h"
+#include "RowFilter.h"
+#include "RunJournal.h"
+#include "TaskbarProgress.h"
 
 #include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
 
 namespace xjt::list {
 
-// The list window: a list brought in, looked up row by row, its table kept.
+// The list window: a list brought in (a file, a drop, a paste), shown as a table, looked up row
+// by row with 开始, 暂停, 继续 and 停止, its failures asked again, its table exported. Every
+// finished lookup is in the run's journal before the next one starts.
 class ListWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit ListWindow(batch::LookupSite site, QWidget* parent = nullptr);
+    // `journalRoot`: where runs are kept (RunJournal::Root() in the program).
+    ListWindow(batch::LookupSite site, QString journalRoot, QWidget* parent = nullptr);
+    ~ListWindow() override;
+
+    // Asks whether to go on with a run a crash or a kill left unfinished, and restores it on
+    // yes. True when it did.
+    bool OfferUnfinishedRun();
+    // A list file, as 打开…, a drop or the command line bring it in.
+    void OpenList(const QString& path);
+    // Text as Ctrl+V pastes it.
+    void PasteList(const QString& text);
+    // 导出 Excel 表格… without its file dialog. True when written.
+    bool ExportTo(const QString& path);
+    // Ctrl+C: the selected rows on the clipboard.
+    void CopySelectedRows();
+
+    void Start();
+    // 重新查询失败的: the failed rows waiting again, then run.
+    void AskFailedAgain();
+
+    ListModel& Model() { return model_; }
+    ListRunner& Runner() { return *runner_; }
+    RowFilter& Filter() { return filter_; }
+    const RunJournal* Journal() const { return journal_.get(); }
+    // The column picker tests answer; the real dialog unless set.
+    void SetColumnChooser(ColumnChooser choose) { chooseColumn_ = std::move(choose); }
+
+    QTableView* table;
+    QPushButton* openButton;
+    QPushButton* startButton;
+    QPushButton* pauseButton;
+    QPushButton* continueButton;
+    QPushButton* stopButton;
+    QPushButton* againButton;
+    QPushButton* exportButton;
+    QDoubleSpinBox* pauseBox;
+    QComboBox* showBox;
+    QProgressBar* progress;
+    QLabel* inFlightLabel;
+    QLabel* timeLabel;
+    QLabel* failedLabel;
+    QPlainTextEdit* notes;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    void BuildControls();
+    void PlaceControls();
+    void BindActions();
+    void ChooseFileToOpen();
+    void ChooseFileToExport();
+    void TakeList(const ReadList& list);
+    bool Replace(const QStringList& identifiers);
+    void Queue(const QStringList& identifiers);
+    void ShowNotes(const QStringList& lines);
+    void OpenOfferPage(const QModelIndex& index);
+    void UpdateControls();
+    void UpdateProgress();
+    void RunEnded();
+    bool EnsureJournal();
+
     batch::LookupSite site_;
+    QString journalRoot_;
+    ListModel model_;
+    RowFilter filter_;
+    std::unique_ptr<RunJournal> journal_;
+    ListRunner* runner_;
+    TaskbarProgress taskbar_;
+    ColumnChooser chooseColumn_;
+    QTimer clock_;
+    bool closeWhenEnded_ = false;
 };
 
 } // namespace xjt::list

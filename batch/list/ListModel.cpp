@@ -1,0 +1,230 @@
+#include "ListModel.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace xjt::list {
+
+using namespace batch;
+
+namespace {
+
+ListRow WaitingRow(const QString& identifier) {
+    ListRow row;
+    row.identifier = identifier;
+    row.kind = GuessKind(identifier);
+    row.checkDigit =
+        row.kind == IdentifierKind::Device ? ImeiCheckDigit(identifier) : CheckDigit::NotImei;
+    return row;
+}
+
+bool Failed(const ListRow& row) {
+    return row.state == RowState::Done && !Answered(row.record);
+}
+
+} // namespace
+
+ListModel::ListModel(QObject* parent)
+    : QAbstractTableModel(parent) {}
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kFirstLabel + static_cast<int>(labels_.Labels().size());
+}
+
+QString ListModel::StatusWords(const ListRow& row) {
+    switch (row.state) {
+    case RowState::Waiting:
+        return QStringLiteral("待查");
+    case RowState::InFlight:
+        return QStringLiteral("正在查询…");
+    case RowState::Done:
+        break;
+    }
+    return OutcomeWords(row.record);
+}
+
+QString ListModel::LabelValue(const ListRow& row, const QString& label) const {
+    QString cell;
+    for (const auto& [rowLabel, value] : row.record.rows) {
+        if (rowLabel == label)
+            cell = cell.isEmpty() ? value : cell + u'\n' + value;
+    }
+    return cell;
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const ListRow& row = Row(index.row());
+    switch (role) {
+    case kStateRole:
+        return static_cast<int>(row.state);
+    case kAnsweredRole:
+        return row.state == RowState::Done && Answered(row.record);
+    case kHasRowsRole:
+        return row.state == RowState::Done && row.record.outcome == LookupOutcome::Rows;
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case kIdentifier:
+            return row.identifier;
+        case kKind:
+            return KindLabel(row.kind);
+        case kCheckDigit:
+            return CheckDigitWords(row.checkDigit);
+        case kStatus:
+            return StatusWords(row);
+        case kOfferPage:
+            return row.record.offerUrl;
+        default:
+            return LabelValue(row, labels_.Labels().value(index.column() - kFirstLabel));
+        }
+    case Qt::DecorationRole:
+        if (index.column() != kStatus || row.state != RowState::Done)
+            return {};
+        return QApplication::style()->standardIcon(
+            Answered(row.record) ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxWarning);
+    case Qt::ForegroundRole:
+        if (index.column() == kOfferPage)
+            return QApplication::palette().link();
+        return {};
+    case Qt::FontRole:
+        if (index.column() == kOfferPage) {
+            QFont font;
+            font.setUnderline(true);
+            return font;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    static const QStringList fixed{QStringLiteral("号码"), QStringLiteral("类型"),
+                                   QStringLiteral("IMEI校验位"), QStringLiteral("状态"),
+                                   QStringLiteral("付费查询页")};
+    return section < kFirstLabel ? fixed.value(section)
+                                 : labels_.Labels().value(section - kFirstLabel);
+}
+
+void ListModel::SetIdentifiers(const QStringList& identifiers) {
+    beginResetModel();
+    rows_.clear();
+    rowOf_.clear();
+    labels_ = LabelColumns();
+    done_ = failed_ = 0;
+    endResetModel();
+    Append(identifiers);
+}
+
+int ListModel::Append(const QStringList& identifiers) {
+    QStringList added;
+    for (const QString& identifier : identifiers) {
+        if (!rowOf_.contains(identifier) && !added.contains(identifier))
+            added << identifier;
+    }
+    if (added.isEmpty())
+        return 0;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+    for (const QString& identifier : added) {
+        rowOf_.insert(identifier, static_cast<int>(rows_.size()));
+        rows_.push_back(WaitingRow(identifier));
+    }
+    endInsertRows();
+    return static_cast<int>(added.size());
+}
+
+void ListModel::Restore(const BatchRecord& record) {
+    if (const auto found = rowOf_.constFind(record.identifier); found != rowOf_.cend())
+        SetDone(*found, record);
+}
+
+std::optional<int> ListModel::FirstWaiting() const {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].state == RowState::Waiting)
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+void ListModel::Count(const ListRow& row, int sign) {
+    if (row.state == RowState::Done)
+        done_ += sign;
+    if (Failed(row))
+        failed_ += sign;
+}
+
+void ListModel::RowChanged(int row) {
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void ListModel::SetInFlight(int row) {
+    ListRow& listRow = rows_[static_cast<std::size_t>(row)];
+    Count(listRow, -1);
+    listRow.state = RowState::InFlight;
+    RowChanged(row);
+}
+
+void ListModel::SetWaiting(int row) {
+    ListRow& listRow = rows_[static_cast<std::size_t>(row)];
+    Count(listRow, -1);
+    listRow.state = RowState::Waiting;
+    listRow.record = {};
+    RowChanged(row);
+}
+
+void ListModel::SetDone(int row, BatchRecord record) {
+    record.paneLines.clear();
+    const bool newLabel =
+        std::any_of(record.rows.cbegin(), record.rows.cend(),
+                    [&](const batch::Row& r) { return !labels_.Labels().contains(r.first); });
+    if (newLabel) {
+        LabelColumns grown = labels_;
+        grown.Add(record.rows);
+        beginInsertColumns({}, columnCount(),
+                           kFirstLabel + static_cast<int>(grown.Labels().size()) - 1);
+        labels_ = std::move(grown);
+        endInsertColumns();
+    }
+    ListRow& listRow = rows_[static_cast<std::size_t>(row)];
+    Count(listRow, -1);
+    listRow.state = RowState::Done;
+    listRow.record = std::move(record);
+    Count(listRow, +1);
+    RowChanged(row);
+}
+
+int ListModel::ResetFailed() {
+    int reset = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (Failed(rows_[i])) {
+            SetWaiting(static_cast<int>(i));
+            ++reset;
+        }
+    }
+    return reset;
+}
+
+QStringList ListModel::Identifiers() const {
+    QStringList identifiers;
+    identifiers.reserve(static_cast<qsizetype>(rows_.size()));
+    for (const ListRow& row : rows_)
+        identifiers << row.identifier;
+    return identifiers;
+}
+
+} // namespace xjt::list

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "BatchRecord.h"
+#include "LabelColumns.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace xjt::list {
+
+// Where one row of the list stands.
+enum class RowState {
+    Waiting,  // 待查: not asked yet, or its lookup was abandoned
+    InFlight, // its lookup runs now
+    Done,     // its record is in
+};
+
+// One identifier of the list and, once looked up, its record (without the pane's lines, which the
+// run's journal keeps, so that a long list stays small in memory).
+struct ListRow {
+    QString identifier;
+    batch::IdentifierKind kind = batch::IdentifierKind::Device;
+    batch::CheckDigit checkDigit = batch::CheckDigit::NotImei;
+    RowState state = RowState::Waiting;
+    batch::BatchRecord record; // set when Done
+};
+
+// The list as a table: 号码, 类型, IMEI校验位, 状态, 付费查询页, then one column per row label in
+// the order the labels first came. One row per identifier, in the list's order.
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { kIdentifier, kKind, kCheckDigit, kStatus, kOfferPage, kFirstLabel };
+    // The row's RowState, and whether a Done row's site answered (rows or a notice) or gave rows.
+    enum Role { kStateRole = Qt::UserRole, kAnsweredRole, kHasRowsRole };
+
+    explicit ListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // A new list, every row waiting.
+    void SetIdentifiers(const QStringList& identifiers);
+    // The identifiers not in the list yet, waiting at its end; how many were added.
+    int Append(const QStringList& identifiers);
+    // A restored record: the row of its identifier done with it.
+    void Restore(const batch::BatchRecord& record);
+
+    const ListRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    std::optional<int> FirstWaiting() const;
+    void SetInFlight(int row);
+    void SetWaiting(int row);
+    void SetDone(int row, batch::BatchRecord record);
+    // Every failed row waiting again; how many.
+    int ResetFailed();
+
+    QStringList Identifiers() const;
+    int DoneCount() const { return done_; }
+    int FailedCount() const { return failed_; }
+    const QStringList& Labels() const { return labels_.Labels(); }
+
+    // The words of the 状态 column for a row.
+    static QString StatusWords(const ListRow& row);
+
+private:
+    QString LabelValue(const ListRow& row, const QString& label) const;
+    void Count(const ListRow& row, int sign);
+    void RowChanged(int row);
+
+    std::vector<ListRow> rows_;
+    QHash<QString, int> rowOf_;
+    batch::LabelColumns labels_;
+    int done_ = 0;
+    int failed_ = 0;
+};
+
+} // namespace xjt::list

@@ -1,0 +1,81 @@
+#include "ListFixture.h"
+
+#include "ColumnDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+
+namespace xjt::list::test {
+
+void ListTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    site = std::make_unique<TestSite>();
+}
+
+std::unique_ptr<ListWindow> ListTest::MakeWindow() const {
+    auto window = std::make_unique<ListWindow>(
+        batch::LookupSite{site->Base(), batch::test::kServiceBase}, JournalRoot());
+    window->pauseBox->setValue(0);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return window;
+}
+
+bool ListTest::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    QDeadlineTimer deadline(limit);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QTest::qSleep(1);
+    }
+    return true;
+}
+
+bool ListTest::RunToEnd(ListWindow& window, std::chrono::milliseconds limit) {
+    QSignalSpy ended(&window.Runner(), &ListRunner::Ended);
+    window.Start();
+    return WaitFor([&] { return !ended.isEmpty(); }, limit);
+}
+
+QStringList ListTest::Column(const ListModel& model, int column) {
+    QStringList cells;
+    for (int row = 0; row < model.rowCount(); ++row)
+        cells << model.index(row, column).data().toString();
+    return cells;
+}
+
+QList<QByteArray> ListTest::JournalLines(const ListWindow& window) {
+    QFile file(QDir(window.Journal()->Folder()).filePath(QStringLiteral("records.jsonl")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+AnswerColumnDialog::AnswerColumnDialog(int column, std::function<void(ColumnDialog&)> look) {
+    poll_.setInterval(5);
+    QObject::connect(&poll_, &QTimer::timeout, [this, column, look] {
+        auto* dialog = qobject_cast<ColumnDialog*>(QApplication::activeModalWidget());
+        if (!dialog || answered_)
+            return;
+        answered_ = true;
+        if (look)
+            look(*dialog);
+        dialog->columnBox()->setCurrentIndex(column - 1);
+        dialog->accept();
+    });
+    poll_.start();
+}
+
+AnswerColumnDialog::~AnswerColumnDialog() {
+    if (!answered_)
+        ADD_FAILURE() << "no column dialog showed";
+}
+
+} // namespace xjt::list::test

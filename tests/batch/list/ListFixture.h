@@ -1,0 +1,55 @@
+#pragma once
+
+#include "BatchFixture.h"
+#include "ColumnDialog.h"
+#include "ListWindow.h"
+#include "MessageBox.h"
+
+#include <QDoubleSpinBox>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace xjt::list::test {
+
+using batch::test::BatchTest;
+using batch::test::TestSite;
+using namespace std::chrono_literals;
+
+// Identifiers the demo site answers in each of its ways: rows, a notice with an offer, an ICCID.
+inline const QStringList kDemoIdentifiers{
+    QStringLiteral("013469002773804"), QStringLiteral("898600F7171271417515"),
+    QStringLiteral("359000000000002"), QStringLiteral("8986011234567890123"),
+    QStringLiteral("F2LQ8XJKGRY6"),    QStringLiteral("359000000000001"),
+};
+
+// A list window shown offscreen against the test's site, its runs kept in the test's folder.
+class ListTest : public BatchTest {
+protected:
+    void SetUp() override;
+    std::unique_ptr<ListWindow> MakeWindow() const;
+    QString JournalRoot() const { return Path(QStringLiteral("runs")); }
+    // Starts the run and waits for its end; false when it did not end within `limit`.
+    static bool RunToEnd(ListWindow& window, std::chrono::milliseconds limit = 60s);
+    // Runs the window's events until `done` holds; false when `limit` passed first.
+    static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s);
+    static QStringList Column(const ListModel& model, int column);
+    // The files of the run the window keeps (records.jsonl), as lines.
+    static QList<QByteArray> JournalLines(const ListWindow& window);
+};
+
+// Answers the column dialog once it shows, with column `column` (from 1); a dialog that never
+// shows fails the test.
+class AnswerColumnDialog {
+public:
+    explicit AnswerColumnDialog(int column, std::function<void(ColumnDialog&)> look = {});
+    ~AnswerColumnDialog();
+
+private:
+    QTimer poll_;
+    bool answered_ = false;
+};
+
+} // namespace xjt::list::test
