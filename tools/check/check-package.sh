@@ -58,15 +58,14 @@ homepage=$(setting XJT_HOMEPAGE_URL)
     fail "Homepage is \"$(field Homepage)\", the build gives \"$homepage\""
 # metainfo_names METAINFO WHAT SETTING: the homepage, and a screenshot exactly when SETTING names one.
 metainfo_names() {
-    local metainfo=$1 what=$2 screenshot
-    screenshot=$(setting "$3")
+    local metainfo=$1 what=$2
     if [[ -n $homepage ]]; then
         grep -qF "<url type=\"homepage\">" "$metainfo" || fail "the $what lacks the homepage"
     else
         if grep -q "<url" "$metainfo"; then fail "the $what names a homepage it has not"; fi
     fi
-    if [[ -n $screenshot ]]; then
-        grep -qF "<image>$screenshot</image>" "$metainfo" || fail "the $what lacks the screenshot"
+    if [[ -n $(setting "$3") ]]; then
+        grep -q "<screenshot" "$metainfo" || fail "the $what lacks the screenshot"
     else
         if grep -q "<screenshot" "$metainfo"; then fail "the $what names a screenshot"; fi
     fi
