@@ -58,13 +58,14 @@ std::optional<CsvRecord> CsvReader::Next() {
         }
         take(1);
         if (quoted) {
-            if (ch != '"')
+            if (ch != '"') {
                 field += ch;
-            else if (Peek(0) == '"') {
+            } else if (Peek(0) == '"') {
                 field += '"';
                 take(1);
-            } else
+            } else {
                 quoted = false;
+            }
         } else if (ch == '"' && atFieldStart) {
             quoted = true;
         } else if (ch == separator_) {

@@ -15,7 +15,8 @@ struct IdentifierList {
 // line break), then field `column` (from 1) of each, cleaned (CleanCell). Fields are separated
 // by tabs when the first record holds a tab (Excel's "Unicode text"), otherwise by commas.
 // Blank records and those starting with "#" are skipped; so is every cell that is not an
-// identifier, told once per reason with its line numbers; a repeated identifier counts once.
+// identifier (CheckIdentifier), told once per reason with its line numbers, or as the header when
+// it is the first record's and holds no digit; a repeated identifier counts once.
 IdentifierList ReadIdentifiers(const QString& text, int column);
 
 // The fields of the first `count` records that are not blank, cut as ReadIdentifiers cuts them:

@@ -33,6 +33,12 @@ TableReadBack ReadCsvBack(QIODevice& file) {
     while (const std::optional<CsvRecord> record = reader.Next()) {
         const QString identifier = QString::fromUtf8(record->fields.value(0));
         if (!record->EndsInCrLf()) {
+            // Only the last record can have been cut short; one in the middle that does not end
+            // in CR LF is no record of this program's (a table saved again by an editor).
+            if (reader.Next()) {
+                table.error = QStringLiteral("第%1行不是本程序写的表格行").arg(record->line);
+                return table;
+            }
             table.torn = true;
             table.tornIdentifier = identifier;
             break;

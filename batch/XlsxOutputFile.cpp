@@ -24,8 +24,9 @@ XlsxOutputFile::XlsxOutputFile(QString path, ByteSink out)
     , out_(std::move(out)) {}
 
 std::unique_ptr<XlsxOutputFile> XlsxOutputFile::Open(const QString& path, bool resume,
-                                                     QString& error) {
+                                                     QString& error, WaitNotice notice) {
     std::unique_ptr<XlsxOutputFile> table(new XlsxOutputFile(path, {}));
+    table->notice_ = std::move(notice);
     table->lock_ = LockOutput(path, error);
     if (!table->lock_)
         return nullptr;
@@ -87,7 +88,7 @@ QString XlsxOutputFile::Remake() {
     QElapsedTimer took;
     took.start();
     const QString error = WriteXlsxTable(
-        path_, [this](const RecordVisitor& visit) { return journal_->ForEach(visit); });
+        path_, [this](const RecordVisitor& visit) { return journal_->ForEach(visit); }, notice_);
     remakeMs_ = took.elapsed();
     sinceRemade_.start();
     return error;

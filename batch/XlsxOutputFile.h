@@ -26,7 +26,8 @@ public:
 
     // The table in the file `path`: a new one, or with `resume` the one its journal holds. Empty
     // and an error text when neither can be done.
-    static std::unique_ptr<XlsxOutputFile> Open(const QString& path, bool resume, QString& error);
+    static std::unique_ptr<XlsxOutputFile> Open(const QString& path, bool resume, QString& error,
+                                                WaitNotice notice = {});
     // The table for standard output: made whole at the end and handed to `out` then.
     static std::unique_ptr<XlsxOutputFile> OpenForStream(ByteSink out, QString& error);
 
@@ -42,6 +43,7 @@ private:
     QString path_;
     ByteSink out_;        // set for standard output
     QTemporaryDir spool_; // the journal and the table, for standard output
+    WaitNotice notice_;   // while another program holds the workbook open
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<RecordJournal> journal_;
     QElapsedTimer sinceRemade_;

@@ -1,11 +1,11 @@
 #include "XlsxTable.h"
 
 #include "CsvTable.h"
+#include "DiskFile.h"
 #include "LabelColumns.h"
 #include "OutputTable.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -173,7 +173,7 @@ int DisplayWidth(QStringView text) {
     return width;
 }
 
-QString WriteXlsxTable(const QString& path, const RecordReplay& replay) {
+QString WriteXlsxTable(const QString& path, const RecordReplay& replay, const WaitNotice& notice) {
     // libxlsxwriter writes to a path of its own: the workbook is made in a scratch folder, then
     // copied into place whole and synced to the disk before it replaces the old one.
     QTemporaryDir scratchDir;
@@ -185,17 +185,16 @@ QString WriteXlsxTable(const QString& path, const RecordReplay& replay) {
     QFile made(scratch);
     if (!made.open(QIODevice::ReadOnly))
         return QStringLiteral("无法读取临时文件：%1").arg(made.errorString());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return CannotWriteMessage(path, file.errorString());
-    while (!made.atEnd()) {
-        const QByteArray chunk = made.read(256 * 1024);
-        if (file.write(chunk) != chunk.size())
-            return CannotWriteMessage(path, file.errorString());
-    }
-    if (!file.commit())
-        return CannotWriteMessage(path, file.errorString());
-    return {};
+    RecordFile file(path, notice);
+    return file.Replace([&](const RecordFile::Writer& write) -> QString {
+        while (!made.atEnd()) {
+            if (const QString error = write(made.read(256 * 1024)); !error.isEmpty())
+                return error;
+        }
+        if (made.error() != QFileDevice::NoError)
+            return QStringLiteral("无法读取临时文件：%1").arg(made.errorString());
+        return {};
+    });
 }
 
 } // namespace xjt::batch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DiskFile.h"
 #include "RecordJournal.h"
 
 #include <QString>
@@ -19,10 +20,12 @@ inline constexpr char kXlsxSheetName[] = "查询结果";
 // Writes the records as an Excel workbook at `path`, replacing it whole or not at all: the columns
 // of the CSV table on one sheet, every value a text cell (nothing becomes a number, a date or a
 // formula), the header bold and frozen with an autofilter, each column as wide as its text (up
-// to a limit), the 付费查询页 address a link. The first replay finds the columns and their widths,
-// the second writes the rows one at a time, so memory does not grow with the records. Empty on
-// success, otherwise what went wrong.
-QString WriteXlsxTable(const QString& path, const RecordReplay& replay);
+// to a limit), the 付费查询页 address a link; a workbook another program holds open (Excel, on
+// Windows) is waited for, told through `notice`. The first replay finds the columns and their
+// widths, the second writes the rows one at a time, so memory does not grow with the records. Empty
+// on success, otherwise what went wrong.
+QString WriteXlsxTable(const QString& path, const RecordReplay& replay,
+                       const WaitNotice& notice = {});
 
 // How many of Excel's character widths `text` takes: two for each wide (Chinese) character.
 int DisplayWidth(QStringView text);

@@ -22,7 +22,8 @@ std::unique_ptr<OutputTable> OpenTable(const BatchOptions& options, const BatchC
     if (options.format == OutputFormat::Xlsx)
         return options.outputPath.isEmpty()
                    ? XlsxOutputFile::OpenForStream(console.table, error)
-                   : XlsxOutputFile::Open(options.outputPath, options.resume, error);
+                   : XlsxOutputFile::Open(options.outputPath, options.resume, error,
+                                          console.message);
     if (options.outputPath.isEmpty())
         return StdoutTable::Open(options.format, console.table, error);
     return OutputFile::Open(options.outputPath,

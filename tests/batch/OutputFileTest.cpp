@@ -87,6 +87,24 @@ TEST_F(OutputFileRun, ResumeDropsATornLastRecordAndAsksForItAgain) {
     }
 }
 
+// Only the last record can be torn: a table saved again with LF line ends is left alone.
+TEST_F(OutputFileRun, ResumeLeavesATableWithAnotherProgramsLineEndsAsItIs) {
+    site = std::make_unique<TestSite>();
+    const QByteArray table = kBom + QStringLiteral("号码,类型,IMEI校验位,结果,付费查询页\n"
+                                                   "013469002773804,设备,正确,查到记录,\n"
+                                                   "F2LQ8XJKGRY6,设备,,查到记录,\n")
+                                        .toUtf8();
+    const QString out = WriteFile(QStringLiteral("saved-again.csv"), table);
+    BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+    options.resume = true;
+    const RunResult result = Run(options);
+    EXPECT_EQ(result.status, kUsageError);
+    EXPECT_TRUE(result.messages.contains(QStringLiteral("不能接着写")))
+        << result.messages.toStdString();
+    EXPECT_EQ(ReadFile(out), table);
+    EXPECT_TRUE(site->Requests().empty());
+}
+
 TEST_F(OutputFileRun, ResumeAsksTheFailedLookupsAgainAndReplacesTheirRecordsInPlace) {
     for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::JsonLines}) {
         SCOPED_TRACE(format == OutputFormat::Csv ? "CSV" : "JSON Lines");
@@ -278,29 +296,37 @@ TEST_F(OutputFileRun, AValueHoldingALineBreakStaysOneCell) {
 #ifdef _WIN32
 // Excel holds a table it shows open; the run waits for it, asking for it to be closed.
 TEST_F(OutputFileRun, ATableExcelHoldsOpenIsWaitedFor) {
-    site = std::make_unique<TestSite>(RowsFor());
-    const QString out = Path(QStringLiteral("held.csv"));
-    HANDLE held = INVALID_HANDLE_VALUE;
-    RunResult result;
-    const BatchConsole console{[&](const QString& text) {
-                                   result.messages += text;
-                                   if (text.contains(QStringLiteral("正被其他程序")))
-                                       CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
-                               },
-                               [](const QByteArray&) { return QString(); }, Progress::Mode::Lines};
-    const TestSite::Override rows = RowsFor();
-    site = std::make_unique<TestSite>([&](const loopback::Request& request,
-                                          int number) -> std::optional<loopback::Reply> {
-        if (number == 2) // as Excel opens it: reading, sharing it with readers only
-            held = CreateFileW(QDir::toNativeSeparators(out).toStdWString().c_str(), GENERIC_READ,
-                               FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        return rows(request, number);
-    });
-    result.status = RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out),
-                             console, neverStop);
-    EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
-    EXPECT_TRUE(result.messages.contains(QStringLiteral("请关闭它")));
-    EXPECT_EQ(ReadFile(out).count("\r\n"), 4);
+    for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Xlsx}) {
+        const QString out = Path(format == OutputFormat::Csv ? QStringLiteral("held.csv")
+                                                             : QStringLiteral("held.xlsx"));
+        HANDLE held = INVALID_HANDLE_VALUE;
+        RunResult result;
+        const BatchConsole console{[&](const QString& text) {
+                                       result.messages += text;
+                                       if (text.contains(QStringLiteral("正被其他程序")))
+                                           CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+                                   },
+                                   [](const QByteArray&) { return QString(); },
+                                   Progress::Mode::Lines};
+        const TestSite::Override rows = RowsFor();
+        site = std::make_unique<TestSite>([&](const loopback::Request& request,
+                                              int number) -> std::optional<loopback::Reply> {
+            if (number == 2) // as Excel opens it: reading, sharing it with readers only
+                held =
+                    CreateFileW(QDir::toNativeSeparators(out).toStdWString().c_str(), GENERIC_READ,
+                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            return rows(request, number);
+        });
+        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+        options.format = format;
+        result.status = RunBatch(options, console, neverStop);
+        EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
+        EXPECT_TRUE(result.messages.contains(QStringLiteral("请关闭它")));
+        EXPECT_EQ(held, INVALID_HANDLE_VALUE);
+        if (format == OutputFormat::Csv) {
+            EXPECT_EQ(ReadFile(out).count("\r\n"), 4);
+        }
+    }
 }
 #endif
 

@@ -5,6 +5,7 @@
 #include "JsonLines.h"
 #include "OutputFile.h"
 #include "RecordJournal.h"
+#include "SpreadsheetCheck.h"
 #include "XlsxList.h"
 #include "XlsxOutputFile.h"
 #include "XlsxTable.h"
@@ -389,75 +390,11 @@ TEST_F(XlsxList, RefusesWhatIsNoWorkbookAndWhatWouldExpandBeyondReason) {
 }
 
 #ifndef _WIN32
-// The cells of the first sheet of a flat OpenDocument spreadsheet: the value type and the text.
-struct SheetCell {
-    QString type;
-    QString text;
-    bool operator==(const SheetCell&) const = default;
-};
-
-void PrintTo(const SheetCell& cell, std::ostream* out) {
-    *out << cell.type.toStdString() << ":" << cell.text.toStdString();
-}
-
-std::vector<std::vector<SheetCell>> FlatSheetCells(const QByteArray& fods) {
-    std::vector<std::vector<SheetCell>> rows;
-    QXmlStreamReader xml(fods);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"table")
-            break;
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"table-row") {
-            rows.emplace_back();
-        } else if (xml.name() == u"table-cell" && !rows.empty()) {
-            const QString type =
-                xml.attributes().value(QStringLiteral("office:value-type")).toString();
-            const int repeated = std::min(
-                16,
-                xml.attributes().value(QStringLiteral("table:number-columns-repeated")).toInt());
-            QStringList paragraphs;
-            while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::EndElement &&
-                                     xml.name() == u"table-cell")) {
-                if (xml.isStartElement() && xml.name() == u"p")
-                    paragraphs << xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            }
-            const QString text = paragraphs.join(u'\n');
-            for (int i = 0; i < std::max(1, repeated); ++i)
-                rows.back().push_back({type, text});
-        }
-    }
-    // Trailing empty cells and rows are how the sheet ends, not part of the table.
-    for (auto& row : rows) {
-        while (!row.empty() && row.back().type.isEmpty())
-            row.pop_back();
-    }
-    while (!rows.empty() && rows.back().empty())
-        rows.pop_back();
-    return rows;
-}
-
 class Calc : public BatchTest {
 protected:
-    // localc converts `files` to `format` into the folder "converted"; a profile of its own, made
-    // fresh for this test, and a time limit.
+    // localc converts `files` to `format` into the folder "converted".
     void Convert(const QString& format, const QStringList& files) {
-        QProcess calc;
-        calc.setProcessChannelMode(QProcess::MergedChannels);
-        calc.start(QStringLiteral("localc"),
-                   QStringList{QStringLiteral("-env:UserInstallation=") +
-                                   QUrl::fromLocalFile(Path(QStringLiteral("profile"))).toString(),
-                               QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                               QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
-                               Path(QStringLiteral("converted"))} +
-                       files);
-        ASSERT_TRUE(calc.waitForStarted(10000)) << "localc: " << calc.errorString().toStdString();
-        if (!calc.waitForFinished(80000)) {
-            calc.kill();
-            calc.waitForFinished(5000);
-            FAIL() << "localc did not finish within 80 s";
-        }
-        ASSERT_EQ(calc.exitCode(), 0) << calc.readAll().toStdString();
+        ConvertWithCalc(dir, format, files);
     }
 };
 

@@ -58,6 +58,40 @@ QList<QByteArray> ListTest::JournalLines(const ListWindow& window) {
     return lines;
 }
 
+DuringRun::DuringRun() {
+    sinceLast_.start();
+    poll_.setInterval(2);
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+        // An action may itself run events (a click, a box): the next step waits for it.
+        if (acting_ || Done())
+            return;
+        const Step& step = steps_[next_];
+        if (!step.when(std::chrono::milliseconds(sinceLast_.elapsed())))
+            return;
+        acting_ = true;
+        ++next_;
+        step.action();
+        sinceLast_.restart();
+        acting_ = false;
+    });
+    poll_.start();
+}
+
+DuringRun::~DuringRun() {
+    if (!Done())
+        ADD_FAILURE() << "step " << next_ + 1 << " of " << steps_.size() << " was never taken";
+}
+
+DuringRun& DuringRun::Then(Condition when, std::function<void()> action) {
+    steps_.push_back({std::move(when), std::move(action)});
+    return *this;
+}
+
+DuringRun& DuringRun::Then(std::function<bool()> when, std::function<void()> action) {
+    return Then([when = std::move(when)](std::chrono::milliseconds) { return when(); },
+                std::move(action));
+}
+
 AnswerColumnDialog::AnswerColumnDialog(int column, std::function<void(ColumnDialog&)> look) {
     poll_.setInterval(5);
     QObject::connect(&poll_, &QTimer::timeout, [this, column, look] {

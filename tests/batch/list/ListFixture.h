@@ -6,11 +6,14 @@
 #include "MessageBox.h"
 
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace xjt::list::test {
 
@@ -38,6 +41,31 @@ protected:
     static QStringList Column(const ListModel& model, int column);
     // The files of the run the window keeps (records.jsonl), as lines.
     static QList<QByteArray> JournalLines(const ListWindow& window);
+};
+
+// Steps a test takes while a run goes on. The run's lookups keep the window's events going from
+// inside the call that started it, so a test acts from those events: each step's action runs
+// once its condition holds (polled every few milliseconds from whatever event loop runs), in
+// order. Steps not taken by the time this goes out of scope fail the test.
+class DuringRun {
+public:
+    using Condition = std::function<bool(std::chrono::milliseconds sinceLastStep)>;
+    DuringRun();
+    ~DuringRun();
+    DuringRun& Then(Condition when, std::function<void()> action);
+    DuringRun& Then(std::function<bool()> when, std::function<void()> action);
+    bool Done() const { return next_ >= steps_.size(); }
+
+private:
+    struct Step {
+        Condition when;
+        std::function<void()> action;
+    };
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QElapsedTimer sinceLast_;
+    QTimer poll_;
+    bool acting_ = false;
 };
 
 // Answers the column dialog once it shows, with column `column` (from 1); a dialog that never
