@@ -18,16 +18,18 @@ xjt_in_xvfb() {
     fi
 }
 
-# Prints the id of the top-level window captioned $2 ($XJT_CAPTION when not given) once it is
-# mapped; fails when process $1 ends first or no such window shows within 20 seconds.
+# Prints the id of the first mapped window captioned $2 ($XJT_CAPTION when not given) once there
+# is one (a program may hold unmapped windows of the same caption, as Wine's dialogs do); fails
+# when process $1 ends first or no such window shows within 20 seconds.
 xjt_wait_for_window() {
     local pid=$1 caption=${2:-$XJT_CAPTION} window
     for _ in $(seq 200); do
-        window=$(xwininfo -root -tree | grep -F "\"$caption\"" | awk '{print $1}' | head -n1 || true)
-        if [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
-            echo "$window"
-            return 0
-        fi
+        for window in $(xwininfo -root -tree | grep -F "\"$caption\"" | awk '{print $1}' || true); do
+            if xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
+                echo "$window"
+                return 0
+            fi
+        done
         if ! kill -0 "$pid" 2>/dev/null; then
             echo "the program ended before showing its window" >&2
             return 1
