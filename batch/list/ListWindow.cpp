@@ -124,7 +124,6 @@ void ListWindow::BuildControls() {
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
-    table->setAlternatingRowColors(true);
     // Rows of one height: the view places 10,000 of them without measuring each.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
@@ -202,6 +201,7 @@ void ListWindow::PlaceControls() {
     setTabOrder(pauseBox, showBox);
     setTabOrder(showBox, table);
     setTabOrder(table, notes);
+    table->setFocus();
 }
 
 void ListWindow::BindActions() {
