@@ -126,6 +126,7 @@ void ListModel::SetIdentifiers(const QStringList& identifiers) {
     rowOf_.clear();
     labels_ = LabelColumns();
     done_ = failed_ = 0;
+    firstWaiting_ = 0;
     endResetModel();
     Append(identifiers);
 }
@@ -154,11 +155,11 @@ void ListModel::Restore(const BatchRecord& record) {
 }
 
 std::optional<int> ListModel::FirstWaiting() const {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].state == RowState::Waiting)
-            return static_cast<int>(i);
-    }
-    return std::nullopt;
+    while (firstWaiting_ < rows_.size() && rows_[firstWaiting_].state != RowState::Waiting)
+        ++firstWaiting_;
+    if (firstWaiting_ == rows_.size())
+        return std::nullopt;
+    return static_cast<int>(firstWaiting_);
 }
 
 void ListModel::Count(const ListRow& row, int sign) {
@@ -184,6 +185,7 @@ void ListModel::SetWaiting(int row) {
     Count(listRow, -1);
     listRow.state = RowState::Waiting;
     listRow.record = {};
+    firstWaiting_ = std::min(firstWaiting_, static_cast<std::size_t>(row));
     RowChanged(row);
 }
 

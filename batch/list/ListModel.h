@@ -78,6 +78,8 @@ private:
     batch::LabelColumns labels_;
     int done_ = 0;
     int failed_ = 0;
+    // No row before it waits: a run of 20,000 rows finds its next one without a scan.
+    mutable std::size_t firstWaiting_ = 0;
 };
 
 } // namespace xjt::list

@@ -12,6 +12,14 @@ namespace xjt::list {
 using namespace batch;
 using namespace std::chrono_literals;
 
+namespace {
+
+// How long a run goes without letting the window handle its events, at most, when the site
+// answers quickly; a slow site's lookups hand them a turn every 20 ms themselves.
+constexpr auto kEventsGap = 15ms;
+
+} // namespace
+
 ListRunner::ListRunner(ListModel& model, LookupSite site, QObject* parent)
     : QObject(parent)
     , model_(model)
@@ -59,8 +67,13 @@ void ListRunner::WaitUntil(const std::function<bool()>& done, std::chrono::milli
     loop.exec();
 }
 
-void ListRunner::WhileLookupWaits() {
+void ListRunner::RunEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    sinceEvents_.restart();
+}
+
+void ListRunner::WhileLookupWaits() {
+    RunEvents();
     if (stopRequested_)
         throw LookupAbandoned{};
 }
@@ -72,11 +85,16 @@ void ListRunner::Run() {
     looked_ = 0;
     pausedMs_ = 0;
     running_.start();
+    sinceEvents_.start();
     SetState(State::Running);
     bool pauseFirst = false;
     while (!stopRequested_ && model_.FirstWaiting()) {
         if (pauseFirst)
             WaitUntil([this] { return stopRequested_ || state_ != State::Running; }, pause_);
+        else if (sinceEvents_.elapsed() >= kEventsGap.count())
+            // A quick site answers before the lookup's wait callback is due: the window paints
+            // and takes its input between lookups all the same.
+            RunEvents();
         if (state_ != State::Running) {
             SetState(State::Paused);
             QElapsedTimer paused;

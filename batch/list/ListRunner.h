@@ -60,6 +60,7 @@ private:
     void SetState(State state);
     // Runs the window's events until `done` holds or `limit` has passed.
     void WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    void RunEvents();
     void WhileLookupWaits();
     void LookUpRow(int row);
 
@@ -72,6 +73,7 @@ private:
     int inFlight_ = -1;
     int looked_ = 0;
     QElapsedTimer running_;
+    QElapsedTimer sinceEvents_;
     qint64 pausedMs_ = 0;
 };
 

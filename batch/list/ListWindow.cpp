@@ -40,6 +40,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("青石寻机通 · 批量查询");
 const QString kCaption = QStringLiteral("系统提示");
+constexpr auto kProgressGap = 100ms;
 
 QString Clock(std::chrono::milliseconds time) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time).count();
@@ -224,12 +225,18 @@ void ListWindow::BindActions() {
         UpdateControls();
         UpdateProgress();
     });
-    connect(runner_, &ListRunner::RowStarted, this, &ListWindow::UpdateProgress);
-    connect(runner_, &ListRunner::RowEnded, this, &ListWindow::UpdateProgress);
+    // A quick site ends hundreds of lookups a second: the progress is shown a few times a second
+    // (the progress bar repaints at once when its value changes).
+    const auto progressDue = [this] {
+        if (sinceProgress_.elapsed() >= kProgressGap.count())
+            UpdateProgress();
+    };
+    connect(runner_, &ListRunner::RowStarted, this, progressDue);
+    connect(runner_, &ListRunner::RowEnded, this, progressDue);
     connect(runner_, &ListRunner::Ended, this, &ListWindow::RunEnded);
     connect(runner_, &ListRunner::JournalFailed, this,
             [](const QString& error) { MessageBox::warning(kCaption, error); });
-    clock_.setInterval(500ms);
+    clock_.setInterval(kProgressGap);
     connect(&clock_, &QTimer::timeout, this, &ListWindow::UpdateProgress);
 
     auto* copy = new QAction(table);
@@ -446,6 +453,7 @@ void ListWindow::UpdateControls() {
 }
 
 void ListWindow::UpdateProgress() {
+    sinceProgress_.start();
     const int total = model_.rowCount();
     const int done = model_.DoneCount();
     const ListRunner::State state = runner_->Current();

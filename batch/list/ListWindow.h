@@ -8,6 +8,7 @@
 #include "RunJournal.h"
 #include "TaskbarProgress.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -102,6 +103,7 @@ private:
     TaskbarProgress taskbar_;
     ColumnChooser chooseColumn_;
     QTimer clock_;
+    QElapsedTimer sinceProgress_;
     bool closeWhenEnded_ = false;
 };
 

@@ -111,8 +111,19 @@ TEST_F(KilledRun, TheNextStartOffersToGoOnWithTheJournal) {
 
     ASSERT_TRUE(RunToEnd(*window));
     EXPECT_EQ(window->Model().DoneCount(), 30);
-    EXPECT_EQ(site->Requests().size() - askedBefore, static_cast<std::size_t>(2 * (30 - done)))
-        << "only what was not done is asked again";
+    // Only what was not done is asked again (a request of the killed window may still come in
+    // late: it is for the identifier then in flight, which was not done).
+    const std::vector<Request> requests = site->Requests();
+    QStringList askedAgain;
+    for (std::size_t i = askedBefore; i < requests.size(); ++i) {
+        const std::string& body = requests[i].body;
+        if (const std::size_t at = body.find("postsn="); at != std::string::npos)
+            askedAgain << QString::fromStdString(body.substr(at + 7));
+    }
+    askedAgain.removeDuplicates();
+    for (const QString& identifier : devices.mid(0, done))
+        EXPECT_FALSE(askedAgain.contains(identifier)) << identifier.toStdString();
+    EXPECT_TRUE(askedAgain.contains(devices.last()));
 
     // Done with: closing leaves nothing to offer.
     window->close();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace xjt::list::test {
@@ -84,8 +85,13 @@ TEST_F(ListRun, RunsToTheEndWithTheBatchProgramsWordsAndColumns) {
     EXPECT_EQ(window->progress->value(), 6);
     EXPECT_EQ(window->progress->maximum(), 6);
     EXPECT_EQ(window->failedLabel->text(), QStringLiteral("失败 0 个"));
-    EXPECT_EQ(titles.first(), QStringLiteral("1/6 · 青石寻机通 · 批量查询"));
-    EXPECT_EQ(titles.last(), QStringLiteral("6/6 · 青石寻机通 · 批量查询"));
+    // The title shows where the run stands, a few times a second.
+    ASSERT_FALSE(titles.isEmpty());
+    for (const QString& title : titles)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-6]/6 · 青石寻机通 · 批量查询$"))
+                        .match(title)
+                        .hasMatch())
+            << title.toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("青石寻机通 · 批量查询"));
     EXPECT_EQ(JournalLines(*window).size(), 6);
     EXPECT_FALSE(window->startButton->isEnabled());
@@ -151,14 +157,16 @@ TEST_F(ListRun, StopAbandonsTheLookupInFlightAtOnceAndItsRowWaits) {
     window->PasteList(ListText(kDevices));
     batch::test::Clock::time_point stopped;
     DuringRun steps;
-    steps.Then([&] { return site->Requests().size() == 4; },
-               [&] {
-                   ASSERT_EQ(window->Runner().InFlightRow(), 1);
-                   EXPECT_EQ(window->inFlightLabel->text(),
-                             QStringLiteral("正在查询 F2LQ8XJKGRY6"));
-                   stopped = batch::test::Clock::now();
-                   QTest::mouseClick(window->stopButton, Qt::LeftButton);
-               });
+    steps.Then(
+        [&] {
+            return site->Requests().size() == 4 &&
+                   window->inFlightLabel->text() == QStringLiteral("正在查询 F2LQ8XJKGRY6");
+        },
+        [&] {
+            ASSERT_EQ(window->Runner().InFlightRow(), 1);
+            stopped = batch::test::Clock::now();
+            QTest::mouseClick(window->stopButton, Qt::LeftButton);
+        });
     ASSERT_TRUE(RunToEnd(*window, 5s));
     EXPECT_LT(batch::test::Clock::now() - stopped, 500ms);
 

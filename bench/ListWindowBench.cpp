@@ -1,0 +1,233 @@
+// List window benchmark: a run of the list window, offscreen, with no pause between lookups,
+// against the demo site on a loopback port (every identifier gets the rows of the demo's sample
+// IMEI, as in the batch benchmark).
+//
+//   xjt_list_bench gap [rows] [delay_ms]   the longest gap between two paints of the table
+//                                           during a run (the table is asked to repaint all the
+//                                           time); delay_ms makes the site wait before each reply
+//                                           (a slow site: the lookups' wait callback paints)
+//   xjt_list_bench memory [rows]            the peak resident set size after a run to the end
+//   xjt_list_bench time [rows] [runs]       the time per lookup in the window against
+//                                           xunjitong-batch's run function, in turns; medians
+//
+// Defaults: 2000 rows, no delay, 5 runs.
+
+#include "BatchRun.h"
+#include "DemoSite.h"
+#include "ListWindow.h"
+#include "LoopbackSite.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <regex>
+#include <vector>
+
+namespace xjt::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+const QString kServiceBase = QStringLiteral("http://127.0.0.1:9/service/");
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::unique_ptr<loopback::LoopbackSite> SampleRowsSite(std::chrono::milliseconds delay) {
+    auto demo = std::make_shared<demo::DemoSite>();
+    return std::make_unique<loopback::LoopbackSite>([demo,
+                                                     delay](const loopback::Request& request) {
+        static const std::regex postsn("postsn=[0-9]+");
+        const std::string raw = std::regex_replace(request.Raw(), postsn, "postsn=013469002773804");
+        return loopback::Reply{.bytes = demo->Reply(QByteArray::fromStdString(raw)).toStdString(),
+                               .delay = delay};
+    });
+}
+
+QString ListFile(const QTemporaryDir& dir, int rows) {
+    QFile list(dir.filePath(QStringLiteral("list.txt")));
+    if (!list.open(QIODevice::WriteOnly))
+        std::exit(1);
+    for (int i = 0; i < rows; ++i)
+        list.write(QByteArray::number(350000000000000LL + i) + '\n');
+    return list.fileName();
+}
+
+// One run of the window to the end; `during` is called as it starts.
+double WindowRun(const QString& base, const QString& list, const QTemporaryDir& dir, int rows,
+                 const std::function<void(list::ListWindow&)>& during = {}) {
+    list::ListWindow window({base, kServiceBase}, dir.filePath(QStringLiteral("runs")));
+    window.pauseBox->setValue(0);
+    window.show();
+    window.OpenList(list);
+    if (window.Model().rowCount() != rows) {
+        std::fprintf(stderr, "the list has %d rows\n", window.Model().rowCount());
+        std::exit(1);
+    }
+    if (during)
+        during(window);
+    bool ended = false;
+    QObject::connect(&window.Runner(), &list::ListRunner::Ended, [&] { ended = true; });
+    const auto start = Clock::now();
+    window.Start();
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
+    if (window.Model().DoneCount() != rows || window.Model().FailedCount() != 0) {
+        std::fprintf(stderr, "the run did %d rows, %d failed\n", window.Model().DoneCount(),
+                     window.Model().FailedCount());
+        std::exit(1);
+    }
+    window.close();
+    return spent.count() / rows;
+}
+
+double BatchRun(const QString& base, const QString& list, const QString& table, int rows) {
+    batch::BatchOptions options;
+    options.inputPath = list;
+    options.outputPath = table;
+    options.format = table.endsWith(QStringLiteral(".jsonl")) ? batch::OutputFormat::JsonLines
+                                                              : batch::OutputFormat::Csv;
+    options.pause = std::chrono::milliseconds(0);
+    options.quiet = true;
+    options.queryBaseUrl = base;
+    options.serviceBaseUrl = kServiceBase;
+    const batch::BatchConsole console{[](const QString&) {},
+                                      [](const QByteArray&) { return QString(); },
+                                      batch::Progress::Mode::Quiet};
+    const std::atomic<bool> never{false};
+    const auto start = Clock::now();
+    if (const int status = batch::RunBatch(options, console, never); status != 0) {
+        std::fprintf(stderr, "the batch ended with status %d\n", status);
+        std::exit(1);
+    }
+    const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
+    QFile::remove(table);
+    return spent.count() / rows;
+}
+
+class PaintGaps : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const auto now = Clock::now();
+            if (painted_)
+                longest_ = std::max(longest_, Millis(now - last_).count());
+            last_ = now;
+            painted_ = true;
+            ++paints_;
+        }
+        return false;
+    }
+    double longest_ = 0;
+    int paints_ = 0;
+
+private:
+    Clock::time_point last_;
+    bool painted_ = false;
+};
+
+int Gap(int rows, std::chrono::milliseconds delay) {
+    const auto site = SampleRowsSite(delay);
+    QTemporaryDir dir;
+    const QString list = ListFile(dir, rows);
+    PaintGaps gaps;
+    QTimer repaint;
+    const double perLookup = WindowRun(
+        QString::fromStdString(site->BaseUrl()), list, dir, rows, [&](list::ListWindow& w) {
+            w.table->viewport()->installEventFilter(&gaps);
+            QObject::connect(&repaint, &QTimer::timeout, w.table->viewport(),
+                             [&w] { w.table->viewport()->update(); });
+            repaint.start(0);
+        });
+    std::printf("%d rows, site delay %lld ms: %.0f us per lookup, %d paints, longest gap between "
+                "two paints %.1f ms\n",
+                rows, static_cast<long long>(delay.count()), perLookup, gaps.paints_,
+                gaps.longest_);
+    return 0;
+}
+
+int Memory(int rows) {
+    const auto site = SampleRowsSite(std::chrono::milliseconds(0));
+    QTemporaryDir dir;
+    WindowRun(QString::fromStdString(site->BaseUrl()), ListFile(dir, rows), dir, rows);
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d rows: peak RSS %ld KiB\n", rows, usage.ru_maxrss);
+#endif
+    return 0;
+}
+
+int Time(int rows, int runs) {
+    const auto site = SampleRowsSite(std::chrono::milliseconds(0));
+    const QString base = QString::fromStdString(site->BaseUrl());
+    QTemporaryDir dir;
+    const QString list = ListFile(dir, rows);
+    const QString csv = dir.filePath(QStringLiteral("table.csv"));
+    // The window's journal holds each record as a JSON line, panes and all: the batch writing
+    // JSON Lines puts as much on the disk for each lookup.
+    const QString jsonLines = dir.filePath(QStringLiteral("table.jsonl"));
+    BatchRun(base, list, csv, rows); // warm-up
+    std::vector<double> window;
+    std::vector<double> batchedCsv;
+    std::vector<double> batchedJson;
+    for (int run = 0; run < runs; ++run) {
+        // They take turns at going first, so none always finds the site warmed up.
+        if (run % 2 == 1) {
+            batchedCsv.push_back(BatchRun(base, list, csv, rows));
+            batchedJson.push_back(BatchRun(base, list, jsonLines, rows));
+        }
+        window.push_back(WindowRun(base, list, dir, rows));
+        if (run % 2 == 0) {
+            batchedJson.push_back(BatchRun(base, list, jsonLines, rows));
+            batchedCsv.push_back(BatchRun(base, list, csv, rows));
+        }
+    }
+    std::printf("%d rows, %d runs, mean microseconds per lookup over a run\n", rows, runs);
+    std::printf("xunjitong-batch (CSV), median run          %10.0f\n", Median(batchedCsv));
+    std::printf("xunjitong-batch (JSON Lines), median run   %10.0f\n", Median(batchedJson));
+    std::printf("the list window, median run                %10.0f\n", Median(window));
+    std::printf("ratio to the CSV run                       %9.2fx\n",
+                Median(window) / Median(batchedCsv));
+    std::printf("ratio to the JSON Lines run                %9.2fx\n",
+                Median(window) / Median(batchedJson));
+    return 0;
+}
+
+} // namespace
+} // namespace xjt::bench
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const char* mode = argc > 1 ? argv[1] : "gap";
+    const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
+    const int third = argc > 3 ? std::atoi(argv[3]) : -1;
+    if (std::strcmp(mode, "gap") == 0)
+        return xjt::bench::Gap(rows, std::chrono::milliseconds(std::max(0, third)));
+    if (std::strcmp(mode, "memory") == 0)
+        return xjt::bench::Memory(rows);
+    if (std::strcmp(mode, "time") == 0)
+        return xjt::bench::Time(rows, third > 0 ? third : 5);
+    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time [rows] [delay_ms|runs]\n");
+    return 2;
+}
