@@ -144,24 +144,39 @@ private:
     bool painted_ = false;
 };
 
-int Gap(int rows, std::chrono::milliseconds delay) {
+void Gap(int rows, std::chrono::milliseconds delay, bool wholeTable) {
     const auto site = SampleRowsSite(delay);
     QTemporaryDir dir;
     const QString list = ListFile(dir, rows);
     PaintGaps gaps;
-    QTimer repaint;
+    // A zero timer runs at every turn of the window's events: the gaps between its calls are how
+    // long the window could not repaint or take input. With `wholeTable` it also asks the table
+    // to repaint whole at every turn, as when the user scrolls all the time; otherwise only what
+    // the run changes is painted.
+    QTimer turn;
+    double longestTurn = 0;
+    Clock::time_point lastTurn;
+    bool turned = false;
     const double perLookup = WindowRun(
-        QString::fromStdString(site->BaseUrl()), list, dir, rows, [&](list::ListWindow& w) {
-            w.table->viewport()->installEventFilter(&gaps);
-            QObject::connect(&repaint, &QTimer::timeout, w.table->viewport(),
-                             [&w] { w.table->viewport()->update(); });
-            repaint.start(0);
+        QString::fromStdString(site->BaseUrl()), list, dir, rows, [&](list::ListWindow& window) {
+            window.table->viewport()->installEventFilter(&gaps);
+            QObject::connect(&turn, &QTimer::timeout, window.table->viewport(), [&] {
+                const auto now = Clock::now();
+                if (turned)
+                    longestTurn = std::max(longestTurn, Millis(now - lastTurn).count());
+                lastTurn = now;
+                turned = true;
+                if (wholeTable)
+                    window.table->viewport()->update();
+            });
+            turn.start(0);
         });
-    std::printf("%d rows, site delay %lld ms: %.0f us per lookup, %d paints, longest gap between "
-                "two paints %.1f ms\n",
-                rows, static_cast<long long>(delay.count()), perLookup, gaps.paints_,
-                gaps.longest_);
-    return 0;
+    std::printf(
+        "%d rows, site delay %lld ms, %s: %.0f us per lookup; longest gap between two "
+        "turns of the window's events %.1f ms; %d paints, longest gap between two %.1f ms\n",
+        rows, static_cast<long long>(delay.count()),
+        wholeTable ? "the whole table repainted at every turn" : "what changes painted", perLookup,
+        longestTurn, gaps.paints_, gaps.longest_);
 }
 
 int Memory(int rows) {
@@ -222,8 +237,11 @@ int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "gap";
     const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
     const int third = argc > 3 ? std::atoi(argv[3]) : -1;
-    if (std::strcmp(mode, "gap") == 0)
-        return xjt::bench::Gap(rows, std::chrono::milliseconds(std::max(0, third)));
+    if (std::strcmp(mode, "gap") == 0) {
+        for (const bool wholeTable : {false, true})
+            xjt::bench::Gap(rows, std::chrono::milliseconds(std::max(0, third)), wholeTable);
+        return 0;
+    }
     if (std::strcmp(mode, "memory") == 0)
         return xjt::bench::Memory(rows);
     if (std::strcmp(mode, "time") == 0)

@@ -16,7 +16,7 @@ namespace {
 
 // How long a run goes without letting the window handle its events, at most, when the site
 // answers quickly; a slow site's lookups hand them a turn every 20 ms themselves.
-constexpr auto kEventsGap = 15ms;
+constexpr auto kEventsGap = 10ms;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ListWindow.h"
 
 #include "ColumnDialog.h"
+#include "FileChooser.h"
 #include "MessageBox.h"
 #include "ServiceDesk.h"
 #include "TableExport.h"
@@ -10,11 +11,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -24,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -298,11 +297,7 @@ bool ListWindow::OfferUnfinishedRun() {
 }
 
 void ListWindow::ChooseFileToOpen() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("打开号码清单"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        QStringLiteral("号码清单 (*.txt *.csv *.xlsx);;所有文件 (*)"));
-    if (!path.isEmpty())
+    if (const QString path = ChooseListToOpen(this); !path.isEmpty())
         OpenList(path);
 }
 
@@ -394,19 +389,8 @@ void ListWindow::OpenOfferPage(const QModelIndex& index) {
 }
 
 void ListWindow::ChooseFileToExport() {
-    QString filter;
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("导出 Excel 表格"),
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(QStringLiteral("查询结果.xlsx")),
-        QStringLiteral("Excel 表格 (*.xlsx);;CSV 表格 (*.csv);;JSON Lines (*.jsonl)"), &filter);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += filter.startsWith(QStringLiteral("CSV"))    ? QStringLiteral(".csv")
-                : filter.startsWith(QStringLiteral("JSON")) ? QStringLiteral(".jsonl")
-                                                            : QStringLiteral(".xlsx");
-    ExportTo(path);
+    if (const QString path = ChooseExportFile(this); !path.isEmpty())
+        ExportTo(path);
 }
 
 bool ListWindow::ExportTo(const QString& path) {
