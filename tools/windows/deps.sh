@@ -125,9 +125,8 @@ build_qt() {
     # Widgets never used: graphics view, MDI area, calendar and date edits, colour, font and wizard
     # dialogs, the undo view.
     graphicsview mdiarea calendarwidget datetimeedit colordialog fontdialog wizard undoview
-    # Nor these dialogs and widgets, which no other part of Qt we build needs. (The file dialog
-    # stays: the list window opens lists and saves tables through it.)
-    inputdialog errormessage progressdialog dial lcdnumber splashscreen toolbox
+    # Nor these dialogs and widgets, which no other part of Qt we build needs.
+    filedialog inputdialog errormessage progressdialog dial lcdnumber splashscreen toolbox
     keysequenceedit fontcombobox
     # The lookups speak HTTP through their own client and use Qt's network module only to parse
     # cookies: no QNetworkAccessManager, TLS (Schannel), disk cache, local sockets, DNS records
