@@ -251,7 +251,8 @@ QString SystemErrorWords(unsigned long code) {
 
 std::unique_ptr<QLockFile> LockOutput(const QString& path, QString& error) {
     auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    // A lock left by a run that ended without letting go is taken over at once.
+    // A run holds the lock as long as it runs, so its age tells nothing; one whose process is gone
+    // (a crash) is still taken over.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0))
         return lock;

@@ -11,6 +11,21 @@
 
 namespace xjt::batch {
 
+namespace {
+
+// The identifier a cut line names, when it got that far, for the note that drops it.
+QString CutIdentifier(const QByteArray& line) {
+    const QByteArray key = "\"identifier\":\"";
+    const qsizetype start = line.indexOf(key);
+    const qsizetype end = start < 0 ? -1 : line.indexOf('"', start + key.size());
+    if (end < 0)
+        return {};
+    return QStringLiteral("：%1 会重新查询")
+        .arg(QString::fromUtf8(line.sliced(start + key.size(), end - start - key.size())));
+}
+
+} // namespace
+
 std::optional<BatchRecord> RecordFromJsonLine(QByteArrayView line) {
     QJsonParseError parsed;
     const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &parsed);
@@ -70,9 +85,8 @@ QString RecordJournal::ReadBack() {
         const std::optional<BatchRecord> record = RecordFromJsonLine(line);
         if (file.atEnd() && (!whole || !record)) {
             // The run ended while it wrote this line: the lookup is asked again.
-            notes_ << QStringLiteral("记录文件 %1 的最后一行不完整（上次运行中断了），已去掉，"
-                                     "将重新查询")
-                          .arg(path_);
+            notes_ << QStringLiteral("记录文件 %1 的最后一条没有写完（上次运行中断），已去掉%2")
+                          .arg(path_, CutIdentifier(line));
             break;
         }
         if (!record)

@@ -31,6 +31,8 @@ public:
     // The table for standard output: made whole at the end and handed to `out` then.
     static std::unique_ptr<XlsxOutputFile> OpenForStream(ByteSink out, QString& error);
 
+    // What resuming dropped from the journal, for the user; empty when nothing.
+
     bool Holds(const QString& identifier) const override;
     QString Write(const BatchRecord& record) override;
     QString Finish() override;

@@ -88,7 +88,26 @@ struct WorkbookFree {
 };
 
 QString LibraryError(lxw_error error) {
-    return QStringLiteral("生成 Excel 表格时出错：%1").arg(QString::fromUtf8(lxw_strerror(error)));
+    QString why;
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        why = QStringLiteral("内存不足");
+        break;
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        why = QStringLiteral("无法写入临时文件（磁盘已满或没有权限）");
+        break;
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        why = QStringLiteral("超过了 Excel 一个工作表的1048576行");
+        break;
+    default:
+        why = QString::fromUtf8(lxw_strerror(error));
+    }
+    return QStringLiteral("生成 Excel 表格时出错：%1").arg(why);
 }
 
 // Writes the sheet into `scratch`, a file of the scratch folder.

@@ -9,6 +9,8 @@
 //   xjt_list_bench memory [rows]            the peak resident set size after a run to the end
 //   xjt_list_bench time [rows] [runs]       the time per lookup in the window against
 //                                           xunjitong-batch's run function, in turns; medians
+//   xjt_list_bench scroll [rows]            a table of rows with records scrolled through page
+//                                           by page: the longest and the median repaint
 //
 // Defaults: 2000 rows, no delay, 5 runs.
 
@@ -21,6 +23,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -191,6 +194,37 @@ int Memory(int rows) {
     return 0;
 }
 
+int Scroll(int rows) {
+    QTemporaryDir dir;
+    list::ListWindow window({QStringLiteral("http://127.0.0.1:9/"), kServiceBase},
+                            dir.filePath(QStringLiteral("runs")));
+    window.show();
+    window.OpenList(ListFile(dir, rows));
+    for (int row = 0; row < rows; ++row) {
+        batch::BatchRecord record;
+        record.identifier = window.Model().Row(row).identifier;
+        record.outcome = LookupOutcome::Rows;
+        for (int label = 0; label < 8; ++label)
+            record.rows.emplace_back(QStringLiteral("项目%1").arg(label),
+                                     QStringLiteral("值 %1 / %2").arg(row).arg(label));
+        window.Model().SetDone(row, std::move(record));
+    }
+    QCoreApplication::processEvents();
+    QScrollBar* bar = window.table->verticalScrollBar();
+    std::vector<double> paints;
+    for (int value = 0; value <= bar->maximum(); value += bar->pageStep()) {
+        const auto start = Clock::now();
+        bar->setValue(value);
+        window.table->viewport()->repaint();
+        paints.push_back(Millis(Clock::now() - start).count());
+    }
+    const double longest = *std::max_element(paints.begin(), paints.end());
+    std::printf("%d rows with %d columns, %zu pages scrolled: repaint median %.2f ms, longest "
+                "%.2f ms\n",
+                rows, window.Model().columnCount(), paints.size(), Median(paints), longest);
+    return 0;
+}
+
 int Time(int rows, int runs) {
     const auto site = SampleRowsSite(std::chrono::milliseconds(0));
     const QString base = QString::fromStdString(site->BaseUrl());
@@ -244,8 +278,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(mode, "memory") == 0)
         return xjt::bench::Memory(rows);
+    if (std::strcmp(mode, "scroll") == 0)
+        return xjt::bench::Scroll(argc > 2 ? rows : 10000);
     if (std::strcmp(mode, "time") == 0)
         return xjt::bench::Time(rows, third > 0 ? third : 5);
-    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time [rows] [delay_ms|runs]\n");
+    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll [rows] [delay_ms|runs]\n");
     return 2;
 }

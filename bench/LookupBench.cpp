@@ -7,11 +7,11 @@
 #include "CurlClient.h"
 #include "DemoSite.h"
 #include "DeviceParser.h"
+#include "ErrText.h"
 #include "FormEncoding.h"
 #include "IccidParser.h"
 #include "LoopbackSite.h"
 #include "QueryClient.h"
-#include "TextOps.h"
 #include "Token.h"
 
 #include <curl/curl.h>

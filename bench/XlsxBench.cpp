@@ -1,9 +1,8 @@
 // Excel table benchmark: the time to make the workbook anew from its journal, as the program does
 // after a record and at the end, for 2000 and 20,000 records of a device lookup's rows (Chinese
-// values, an offer on every third). Peak memory stays flat in the records: run one size at a time
-// under /usr/bin/time -v and compare (tools/measure/README.md).
+// values, an offer on every third). For peak memory run one size at a time and compare:
 //
-//   xjt_xlsx_bench [--benchmark_filter=/20000]
+//   /usr/bin/time -v xjt_xlsx_bench --benchmark_filter='/2000$'     (and '/20000$')
 
 #include "RecordJournal.h"
 #include "XlsxTable.h"

@@ -4,8 +4,9 @@
 # build takes well under half the time; after an edit, the whole target compiles again, so
 # XJT_COMPILE_AS_ONE=OFF suits editing one file over and over.
 #
-# A source that must be compiled with options of its own is marked with the source property
-# XJT_COMPILE_ALONE.
+# As CMake's own UNITY_BUILD does, a source with compile options, definitions or include folders of
+# its own is compiled alone, so that it keeps them; a source that must be compiled alone for
+# another reason is marked with the source property XJT_COMPILE_ALONE.
 #
 # CMake's own UNITY_BUILD names the sources by absolute paths, which would make a clone elsewhere
 # miss the compiler cache; the file written here names them relative to itself.
@@ -20,8 +21,18 @@ function(xjt_compile_as_one target)
     foreach(source IN LISTS sources)
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
         get_source_file_property(generated ${source} TARGET_DIRECTORY ${target} GENERATED)
-        get_source_file_property(alone ${source} TARGET_DIRECTORY ${target} XJT_COMPILE_ALONE)
-        if(NOT source MATCHES "\\.cpp$" OR generated OR alone)
+        if(NOT source MATCHES "\\.cpp$" OR generated)
+            continue()
+        endif()
+        set(alone OFF)
+        foreach(property XJT_COMPILE_ALONE COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS
+                INCLUDE_DIRECTORIES)
+            get_source_file_property(value ${source} TARGET_DIRECTORY ${target} ${property})
+            if(value)
+                set(alone ON)
+            endif()
+        endforeach()
+        if(alone)
             continue()
         endif()
         list(APPEND parts ${source})
@@ -41,16 +52,7 @@ function(xjt_compile_as_one target)
         COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# Every target defined in DIR and the folders below it.
-function(xjt_targets_below dir out)
-    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    foreach(subdir IN LISTS subdirs)
-        xjt_targets_below(${subdir} below)
-        list(APPEND targets ${below})
-    endforeach()
-    set(${out} ${targets} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/TargetList.cmake)
 
 function(xjt_compile_all_as_one)
     xjt_targets_below(${PROJECT_SOURCE_DIR} targets)

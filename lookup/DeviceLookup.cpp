@@ -1,5 +1,6 @@
 #include "DeviceLookup.h"
 
+#include "AttemptRequest.h"
 #include "DeviceParser.h"
 #include "LookupContext.h"
 #include "LookupFrame.h"

@@ -1,5 +1,6 @@
 #include "IccidLookup.h"
 
+#include "AttemptRequest.h"
 #include "FormEncoding.h"
 #include "IccidParser.h"
 #include "LookupContext.h"

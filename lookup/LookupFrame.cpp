@@ -1,5 +1,6 @@
 #include "LookupFrame.h"
 
+#include "AttemptRequest.h"
 #include "LookupAbandoned.h"
 #include "LookupContext.h"
 #include "LookupLines.h"
@@ -9,18 +10,18 @@ namespace xjt {
 
 LookupSummary RunLookupFrame(const LookupContext& context, QStringView openingLine,
                              const std::function<LookupSummary()>& body) {
-    context.pane.Clear();
-    context.pane.AddLine(openingLine.toString());
-    LookupSummary summary{LookupOutcome::NetworkFailure, {}};
+    const LookupSummary failed{LookupOutcome::NetworkFailure, {}};
     try {
-        summary = body();
+        context.pane.Clear();
+        context.pane.AddLine(openingLine.toString());
+        const LookupSummary summary = AttemptRequest(body).value_or(failed);
+        context.pane.AddLine(kLookupEndLine.toString());
+        return summary;
     } catch (const LookupAbandoned&) {
         return {LookupOutcome::Abandoned, {}}; // the user has gone: nothing more is written
     } catch (...) {
-        // A click handler must never let a failure reach the window.
+        return failed; // the pane itself failed, so nothing more can be written
     }
-    context.pane.AddLine(kLookupEndLine.toString());
-    return summary;
 }
 
 } // namespace xjt

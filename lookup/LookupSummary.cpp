@@ -1,6 +1,6 @@
 #include "LookupSummary.h"
 
-#include "TextOps.h"
+#include "ResultReport.h"
 
 namespace xjt {
 
@@ -12,9 +12,9 @@ LookupSummary TokenFailureSummary(TokenStep::Outcome outcome) {
 
 LookupSummary ResultSummary(bool pageCame, const QString& resultText, bool notice) {
     if (!pageCame)
-        return {LookupOutcome::NetworkFailure, resultText};
-    if (resultText == kErr)
-        return {LookupOutcome::NoRows, resultText};
+        return {LookupOutcome::NetworkFailure, {}};
+    if (ReaderFoundNothing(resultText))
+        return {LookupOutcome::NoRows, {}};
     return {notice ? LookupOutcome::Notice : LookupOutcome::Rows, resultText};
 }
 

@@ -19,7 +19,7 @@ enum class LookupOutcome {
 
 struct LookupSummary {
     LookupOutcome outcome = LookupOutcome::Abandoned;
-    QString resultText; // what the parser returned: rows, a notice, "Err", or empty
+    QString resultText; // the rows or the notice the parser returned; empty for any other outcome
 };
 
 // A lookup that ended after its token step.

@@ -1,14 +1,14 @@
 #include "ResultReport.h"
 
+#include "ErrText.h"
 #include "LookupLines.h"
 #include "ResultPane.h"
-#include "TextOps.h"
 
 namespace xjt {
 
 void ReportResult(ResultPane& pane, const QString& result,
                   std::initializer_list<QStringView> remarks) {
-    if (result == kErr) {
+    if (ReaderFoundNothing(result)) {
         pane.AddLine(kNewVersionLine.toString());
         return;
     }
@@ -17,6 +17,10 @@ void ReportResult(ResultPane& pane, const QString& result,
     for (QStringView remark : remarks)
         pane.AddLine(remark.toString());
     pane.AddLine({});
+}
+
+bool ReaderFoundNothing(const QString& result) {
+    return result == kErr;
 }
 
 void ReportTokenFailure(ResultPane& pane, TokenStep::Outcome outcome) {

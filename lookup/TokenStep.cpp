@@ -1,20 +1,26 @@
 #include "TokenStep.h"
 
-#include "LookupFrame.h"
+#include "AttemptRequest.h"
+#include "ErrText.h"
 #include "QueryClient.h"
-#include "TextOps.h"
 #include "Token.h"
+
+#include <optional>
 
 namespace xjt {
 
 TokenStep TakeToken(QueryClient& client, const QString& tokenPageUrl) {
-    const std::optional<QString> page = AttemptRequest([&] { return client.Get(tokenPageUrl); });
-    if (!page)
+    return TakeToken(client, tokenPageUrl, ExtractToken);
+}
+
+TokenStep TakeToken(QueryClient& client, const QString& tokenPageUrl,
+                    QString (&read)(QStringView)) {
+    std::optional<QString> token = AttemptRequest([&] { return read(client.Get(tokenPageUrl)); });
+    if (!token)
         return {TokenStep::Outcome::RequestFailed, {}};
-    QString token = ExtractToken(*page);
-    const auto outcome =
-        TokenLetsLookupGoOn(token) ? TokenStep::Outcome::Token : TokenStep::Outcome::NoToken;
-    return {outcome, std::move(token)};
+    if (!TokenLetsLookupGoOn(*token))
+        return {TokenStep::Outcome::NoToken, {}};
+    return {TokenStep::Outcome::Token, std::move(*token)};
 }
 
 bool TokenLetsLookupGoOn(const QString& token) {

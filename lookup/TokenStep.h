@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace xjt {
 
@@ -10,16 +11,19 @@ class QueryClient;
 struct TokenStep {
     enum class Outcome {
         Token,         // a token the second request can present
-        RequestFailed, // the token page could not be had
+        RequestFailed, // the token page could not be had or read
         NoToken,       // the page came but holds no usable token
     };
     Outcome outcome;
-    QString token; // ExtractToken's answer; empty when the request failed
+    QString token; // the token; empty unless the outcome is Token
 };
 
 // Gets the token page and extracts its token, telling a failed request from a page without one.
-// Only LookupAbandoned passes through.
+// Reading the page is part of the request's step, as with the result pages: a failure while
+// reading it counts as a failed request. Only LookupAbandoned passes through.
 TokenStep TakeToken(QueryClient& client, const QString& tokenPageUrl);
+// The same with `read` reading the page in place of ExtractToken.
+TokenStep TakeToken(QueryClient& client, const QString& tokenPageUrl, QString (&read)(QStringView));
 
 // Real tokens are a few dozen characters; a value far longer is none the site means to hand out,
 // and each of its characters could cost three in the next request's form or address.

@@ -39,6 +39,10 @@ export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 stage "build"
 cmake --preset default
 cmake --build build
+# Each target is compiled as one unit, where a file may lean on an earlier file's includes: every
+# source and header is compiled alone too, for syntax only.
+stage "includes, file by file"
+python3 tools/check/includes.py build
 stage "tests"
 python3 tools/check/test-timeouts.py build
 ctest --test-dir build --output-on-failure

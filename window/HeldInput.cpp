@@ -1,5 +1,7 @@
 #include "HeldInput.h"
 
+#include "HandlerEdge.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -79,10 +81,13 @@ void HeldInput::HandOn(const std::vector<Held>& held, const Drop& drop) {
                               : one.receiver.data();
         if (!target)
             continue;
-        const std::unique_ptr<QEvent> event = one.event.Rebuild();
-        if (drop && drop(target, *event))
-            continue;
-        QCoreApplication::sendEvent(target, event.get());
+        // Called from the event loop: an event that cannot be rebuilt is lost, and the next goes
+        // on.
+        AtHandlerEdge([&] {
+            const std::unique_ptr<QEvent> event = one.event.Rebuild();
+            if (!drop || !drop(target, *event))
+                QCoreApplication::sendEvent(target, event.get());
+        });
     }
 }
 
@@ -93,11 +98,15 @@ bool HeldInput::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         return true;
     }
-    std::optional<HeldEvent> held = HeldEvent::Of(*event);
-    if (!held)
-        return false;
-    Hold(watched, std::move(*held));
-    return true;
+    // Input that cannot be kept is lost rather than handled during the lookup.
+    bool taken = true;
+    AtHandlerEdge([&] {
+        std::optional<HeldEvent> held = HeldEvent::Of(*event);
+        taken = held.has_value();
+        if (held)
+            Hold(watched, std::move(*held));
+    });
+    return taken;
 }
 
 void HeldInput::Hold(QObject* receiver, HeldEvent event) {

@@ -2,6 +2,7 @@
 
 #include "CjkFont.h"
 #include "FormRole.h"
+#include "HandlerEdge.h"
 #include "IntroText.h"
 #include "LengthHints.h"
 #include "LookupStarters.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -108,7 +110,7 @@ void TForm1::PlaceControls() {
 }
 
 void TForm1::NameForScreenReaders() {
-    AnnounceFormAsWindow();
+    AnnounceAsWindow(*this);
     lbl1->setBuddy(edtIMEI);
     lbl2->setBuddy(edticcid);
     Memo1->setAccessibleName(QStringLiteral("查询结果"));
@@ -157,12 +159,46 @@ void TForm1::RunLookup(LookupSummary (&run)(const LookupContext&), const QLineEd
     {
         const OverrideCursor busy(Qt::WaitCursor);
         const QScopedValueRollback running(lookupRunning_, true);
-        run(ContextReading(field));
+        // The frame lets no failure out; one in making the lookup's context ends the lookup as a
+        // failure with nothing written, which the window does not tell apart.
+        try {
+            run(ContextReading(field));
+        } catch (...) {
+        }
     }
-    if (closedDuringLookup_)
+    EndLookup();
+}
+
+void TForm1::EndLookup() {
+    if (closedDuringLookup_) {
         heldInput_.Discard();
+        pagesAsked_.clear();
+        return;
+    }
+    heldInput_.Release(LookupStarters({btnimei, btniccid}, {edtIMEI, edticcid}));
+    if (pagesAsked_.empty())
+        return;
+    // Behind the held input, from the event loop, as a held click on the button would open them.
+    QMetaObject::invokeMethod(
+        this,
+        [this, keys = std::exchange(pagesAsked_, {})] {
+            AtHandlerEdge([&] {
+                for (const QString& key : keys)
+                    serviceDesk_.OpenServicePage(key);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+// A service page asked for by a press that comes as no input event (a screen reader's, a click()
+// from code) while a lookup waits opens once the lookup has ended, as held input is handled then:
+// opened inside the wait, the box that gives the address when no browser opens could not be
+// answered, as the wait holds every key and click.
+void TForm1::AskForServicePage(const QString& key) {
+    if (lookupRunning_)
+        pagesAsked_.push_back(key);
     else
-        heldInput_.Release(LookupStarters({btnimei, btniccid}, {edtIMEI, edticcid}));
+        serviceDesk_.OpenServicePage(key);
 }
 
 void TForm1::WhileLookupWaits() {
@@ -176,37 +212,40 @@ LookupContext TForm1::ContextReading(const QLineEdit* field) {
                          [this] { WhileLookupWaits(); }};
 }
 
+// Each handler is the edge past which no failure may go (HandlerEdge.h).
 void TForm1::btnimeiClick() {
-    RunLookup(RunDeviceLookup, edtIMEI);
+    AtHandlerEdge([this] { RunLookup(RunDeviceLookup, edtIMEI); });
 }
 
 void TForm1::btniccidClick() {
-    RunLookup(RunIccidLookup, edticcid);
+    AtHandlerEdge([this] { RunLookup(RunIccidLookup, edticcid); });
 }
 
 void TForm1::btn1Click() {
-    serviceDesk_.OpenServicePage(QStringLiteral("iphone"));
+    AtHandlerEdge([this] { AskForServicePage(QStringLiteral("iphone")); });
 }
 
 void TForm1::btn2Click() {
-    serviceDesk_.OpenServicePage(QStringLiteral("find"));
+    AtHandlerEdge([this] { AskForServicePage(QStringLiteral("find")); });
 }
 
 void TForm1::edtIMEIChange() {
-    Memo1->ReplaceText(DeviceLengthHint(edtIMEI->text()));
+    AtHandlerEdge([this] { Memo1->ReplaceText(DeviceLengthHint(edtIMEI->text())); });
 }
 
 void TForm1::edticcidChange() {
-    Memo1->ReplaceText(IccidLengthHint(edticcid->text()));
+    AtHandlerEdge([this] { Memo1->ReplaceText(IccidLengthHint(edticcid->text())); });
 }
 
 void TForm1::showEvent(QShowEvent* event) {
-    if (!std::exchange(centredOnce_, true)) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen()->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    QWidget::showEvent(event);
+    AtHandlerEdge([&] {
+        if (!std::exchange(centredOnce_, true)) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen()->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        QWidget::showEvent(event);
+    });
 }
 
 // The window goes at once, also while a lookup waits on the site: the lookup gives up the next time
@@ -216,7 +255,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     if (lookupRunning_)
         closedDuringLookup_ = true;
-    QWidget::closeEvent(event);
+    AtHandlerEdge([&] { QWidget::closeEvent(event); });
 }
 
 } // namespace xjt

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -57,12 +59,15 @@ private:
     void BindEvents();
     void NameForScreenReaders();
     void RunLookup(LookupSummary (&run)(const LookupContext&), const QLineEdit* field);
+    void EndLookup();
+    void AskForServicePage(const QString& key);
     void WhileLookupWaits();
     LookupContext ContextReading(const QLineEdit* field);
 
     QString queryBaseUrl_;
     ServiceDesk serviceDesk_;
     HeldInput heldInput_;
+    std::vector<QString> pagesAsked_; // the service pages asked for during the lookup, in turn
     bool lookupRunning_ = false;
     bool closedDuringLookup_ = false;
     bool centredOnce_ = false;

@@ -1,13 +1,13 @@
 // xunjitong-list: a list of IMEIs, serial numbers and ICCIDs looked up row by row in a window.
-#include "ListSettings.h"
 #include "ListStartUp.h"
+#include "SiteSettings.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const xjt::batch::LookupSite site{QString::fromUtf16(xjt::list::settings::kQuerySiteBaseUrl),
-                                      QString::fromUtf16(xjt::list::settings::kServiceSiteBaseUrl)};
+    const xjt::batch::LookupSite site{QString::fromUtf16(xjt::settings::kQuerySiteBaseUrl),
+                                      QString::fromUtf16(xjt::settings::kServiceSiteBaseUrl)};
     const auto window = xjt::list::StartUp(app, site, QApplication::arguments().mid(1));
     return QApplication::exec();
 }

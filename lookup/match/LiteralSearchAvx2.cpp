@@ -1,10 +1,11 @@
 // The literal search over 16 units at a time, run only where the processor has AVX2.
 //
 // The file is built for the baseline processor and only what follows the target switch below is
-// built for AVX2. Every header is included before it, so each inline function of Qt's or the
-// standard library's that the loops call is built for the baseline: the linker keeps one copy of
-// such a function for every caller, and it must not be a copy that needs AVX2. The test command
-// checks that this file defines no shared function at all.
+// built for AVX2. Every header but the loops' own is included before it (and so are the loops'
+// own includes), so each inline function of Qt's or the standard library's that the loops call
+// is built for the baseline: the linker keeps one copy of such a function for every caller, and
+// it must not be a copy that needs AVX2. The test command checks that this file defines no shared
+// function at all.
 
 #include "LiteralSearch.h"
 

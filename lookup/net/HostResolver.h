@@ -3,8 +3,10 @@
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/system/error_code.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -19,10 +21,30 @@ using ResolveFunction = std::function<ResolvedHost(const std::string& host)>;
 // The system's name service.
 ResolvedHost ResolveWithSystem(const std::string& host);
 
-// Looks a host name up with `resolve` (the system's name service when empty) on a thread of its
-// own, so that the caller stays free to keep its window painting while it waits, may stop
-// waiting whenever it likes, and a look-up that never ends holds up no later one. An address
-// written in numbers is its own answer, ready at once.
-std::future<ResolvedHost> ResolveHost(const std::string& host, ResolveFunction resolve);
+// How many names may await the name service at once. A name server that never answers keeps a
+// thread (and, in glibc, a socket) for each name it was asked; the program asks for one name,
+// the site's.
+inline constexpr std::size_t kMaxUnansweredNames = 8;
+
+// Looks host names up on threads of their own, so that the caller stays free to keep its window
+// painting while it waits, may stop waiting whenever it likes, and a name that never resolves
+// holds up no other. A name is asked once at a time: a look-up of a name still unanswered awaits
+// the same answer. An answer goes to the look-ups awaiting it when it comes and is not kept, so
+// the next look-up asks again (the system keeps its own cache). Past kMaxUnansweredNames
+// unanswered names, a look-up of another name fails at once. An address written in numbers is
+// its own answer, ready at once. Copies share their questions.
+class HostResolver {
+public:
+    // The system's name service, with one set of questions for the whole process.
+    HostResolver();
+    // `ask` in the system's place, with questions of its own.
+    explicit HostResolver(ResolveFunction ask, std::size_t maxUnanswered = kMaxUnansweredNames);
+
+    std::shared_future<ResolvedHost> Resolve(const std::string& host) const;
+
+private:
+    struct Questions;
+    std::shared_ptr<Questions> questions_;
+};
 
 } // namespace xjt

@@ -34,8 +34,8 @@ class QueryClient::Impl {
 public:
     explicit Impl(QueryClientOptions options)
         : options_(std::move(options))
-        , connection_(options_.connectTimeout, options_.readTimeout, options_.whileWaiting,
-                      options_.resolve) {}
+        , connection_({options_.resolveTimeout, options_.connectTimeout, options_.readTimeout},
+                      options_.whileWaiting, options_.resolver) {}
 
     QString Request(const QueryUrl& url, RequestHeadParts::Kind kind, const QByteArray& body);
 

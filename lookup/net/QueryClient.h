@@ -14,15 +14,16 @@ namespace xjt {
 
 struct QueryClientOptions {
     QString refererUrl;                              // sent as Referer on every request
-    std::chrono::milliseconds connectTimeout{30000}; // resolving the name and connecting
+    std::chrono::milliseconds resolveTimeout{30000}; // finding the host's address by its name
+    std::chrono::milliseconds connectTimeout{30000}; // connecting, once the address is known
     std::chrono::milliseconds readTimeout{60000};    // each silence while a reply is awaited
     // The whole request, from resolving the name to the reply's last byte, however slowly the
     // bytes come; far above what a real reply takes.
     std::chrono::milliseconds requestTimeout{300000};
     // Called often while a request waits on the network, so a window can keep painting.
     std::function<void()> whileWaiting;
-    // Looks host names up; empty for the system's name service.
-    ResolveFunction resolve;
+    // Looks host names up: the system's name service, unless a test gives another.
+    HostResolver resolver;
 };
 
 // A blocking HTTP/1 client for the lookup site with a browser-like, fixed request head.

@@ -8,8 +8,10 @@ namespace xjt {
 // What went wrong with a request. The lookups never tell the kinds apart; the kind is there so
 // that a failure can be told for what it is where that matters, in tests above all.
 enum class QueryErrorKind {
-    Network,        // the name does not resolve, or the connection is refused, broken or dropped
-    ConnectTimeOut, // no connection within the connect time-out, name resolution included
+    Network,        // the name does not resolve or cannot be asked now (too many names await
+                    // the name service), or the connection is refused, broken or dropped
+    ConnectTimeOut, // the name unanswered within its time-out, or no connection within the
+                    // connect time-out once the address is known
     ReadTimeOut,    // a silence longer than the read time-out while sending or receiving
     RequestTimeOut, // the whole request outlasted its deadline
     Malformed,      // bytes that are not an HTTP reply

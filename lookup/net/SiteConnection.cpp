@@ -46,13 +46,11 @@ bool IsDrop(const error_code& error) {
 
 } // namespace
 
-SiteConnection::SiteConnection(std::chrono::milliseconds connectTimeout,
-                               std::chrono::milliseconds readTimeout,
-                               std::function<void()> whileWaiting, ResolveFunction resolve)
-    : connectTimeout_(connectTimeout)
-    , readTimeout_(readTimeout)
+SiteConnection::SiteConnection(ConnectionTimeouts timeouts, std::function<void()> whileWaiting,
+                               HostResolver resolver)
+    : timeouts_(timeouts)
     , whileWaiting_(std::move(whileWaiting))
-    , resolve_(std::move(resolve))
+    , resolver_(std::move(resolver))
     , nextPaint_(Clock::now() + kPaintGap) {}
 
 SiteConnection::~SiteConnection() {
@@ -69,9 +67,9 @@ bool SiteConnection::IsOpenTo(const std::string& host, std::uint16_t port) const
 
 void SiteConnection::Open(const std::string& host, std::uint16_t port) {
     Close();
-    // Finding the address is part of connecting, and shares its time-out.
-    const Clock::time_point connectEnd = WaitEnd(connectTimeout_);
-    const tcp::endpoint endpoint(Resolve(host, connectEnd), port);
+    const tcp::endpoint endpoint(Resolve(host), port);
+    // Counted once the address is known, so that a slow name service takes none of it.
+    const Clock::time_point connectEnd = WaitEnd(timeouts_.connect);
 
     socket_.emplace(io_);
     Pending<> connected;
@@ -88,7 +86,7 @@ void SiteConnection::Open(const std::string& host, std::uint16_t port) {
 void SiteConnection::Write(std::string_view bytes) {
     Pending<std::size_t> written;
     asio::async_write(*socket_, asio::buffer(bytes), written.Handler());
-    if (!RunUntil([&] { return written.Completed(); }, WaitEnd(readTimeout_)))
+    if (!RunUntil([&] { return written.Completed(); }, WaitEnd(timeouts_.read)))
         FailTimedOut(QueryErrorKind::ReadTimeOut, "write time-out");
     const auto [error, count] = written.Take();
     if (IsDrop(error)) {
@@ -102,7 +100,7 @@ void SiteConnection::Write(std::string_view bytes) {
 std::size_t SiteConnection::ReadSome(std::span<char> into) {
     Pending<std::size_t> read;
     socket_->async_read_some(asio::buffer(into.data(), into.size()), read.Handler());
-    if (!RunUntil([&] { return read.Completed(); }, WaitEnd(readTimeout_)))
+    if (!RunUntil([&] { return read.Completed(); }, WaitEnd(timeouts_.read)))
         FailTimedOut(QueryErrorKind::ReadTimeOut, "read time-out");
     const auto [error, count] = read.Take();
     if (error == asio::error::eof)
@@ -128,9 +126,11 @@ void SiteConnection::Close() {
     io_.poll();
 }
 
-// Giving up leaves the look-up running on its own thread; its answer then goes nowhere.
-asio::ip::address_v4 SiteConnection::Resolve(const std::string& host, Clock::time_point deadline) {
-    std::future<ResolvedHost> pending = ResolveHost(host, resolve_);
+// Giving up leaves the look-up running on its own thread; its answer then goes to whoever awaits
+// it by then, or nowhere.
+asio::ip::address_v4 SiteConnection::Resolve(const std::string& host) {
+    const Clock::time_point deadline = WaitEnd(timeouts_.resolve);
+    const std::shared_future<ResolvedHost> pending = resolver_.Resolve(host);
     while (pending.wait_until(std::min(nextPaint_, deadline)) != std::future_status::ready) {
         if (Clock::now() >= deadline)
             FailTimedOut(QueryErrorKind::ConnectTimeOut,

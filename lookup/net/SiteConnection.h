@@ -24,6 +24,12 @@ public:
         : QueryError(QueryErrorKind::Network, what) {}
 };
 
+struct ConnectionTimeouts {
+    std::chrono::milliseconds resolve; // for the host's address, when it is a name
+    std::chrono::milliseconds connect; // once the address is known
+    std::chrono::milliseconds read;    // each silence while sending or receiving
+};
+
 // One TCP connection to the site, used synchronously on the caller's thread: every wait, for a
 // host name's address or on the network (a private io_context), runs in slices that end the
 // moment the awaited answer or operation completes, and calls whileWaiting at least every 20 ms
@@ -33,8 +39,8 @@ class SiteConnection {
 public:
     using Clock = std::chrono::steady_clock;
 
-    SiteConnection(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds readTimeout,
-                   std::function<void()> whileWaiting, ResolveFunction resolve = {});
+    SiteConnection(ConnectionTimeouts timeouts, std::function<void()> whileWaiting,
+                   HostResolver resolver = {});
     ~SiteConnection();
     SiteConnection(const SiteConnection&) = delete;
     SiteConnection& operator=(const SiteConnection&) = delete;
@@ -43,9 +49,10 @@ public:
     void EndWaitsBy(Clock::time_point deadline);
 
     bool IsOpenTo(const std::string& host, std::uint16_t port) const;
-    // Resolves the host to its first IPv4 address (no look-up for an address in numbers) and
-    // connects, both within the connect time-out: a name that has not resolved by then fails as
-    // a connect time-out.
+    // Resolves the host to its first IPv4 address (no look-up for an address in numbers) within
+    // the resolve time-out, then connects within the whole connect time-out. A name that has not
+    // resolved in its time fails as a connect time-out, one that does not resolve as a network
+    // failure.
     void Open(const std::string& host, std::uint16_t port);
     void Write(std::string_view bytes);
     // Waits at most the read time-out for data; returns 0 once the server has closed its side.
@@ -53,7 +60,7 @@ public:
     void Close();
 
 private:
-    boost::asio::ip::address_v4 Resolve(const std::string& host, Clock::time_point deadline);
+    boost::asio::ip::address_v4 Resolve(const std::string& host);
     // False when the deadline came first; the operation is then still pending.
     bool RunUntil(const std::function<bool()>& done, Clock::time_point deadline);
     Clock::time_point WaitEnd(std::chrono::milliseconds timeout) const;
@@ -66,10 +73,9 @@ private:
     std::optional<boost::asio::ip::tcp::socket> socket_;
     std::string host_;
     std::uint16_t port_ = 0;
-    std::chrono::milliseconds connectTimeout_;
-    std::chrono::milliseconds readTimeout_;
+    ConnectionTimeouts timeouts_;
     std::function<void()> whileWaiting_;
-    ResolveFunction resolve_;
+    HostResolver resolver_;
     Clock::time_point nextPaint_;
     Clock::time_point lastWaitEnd_ = Clock::time_point::max();
 };

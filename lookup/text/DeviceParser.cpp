@@ -1,5 +1,6 @@
 #include "DeviceParser.h"
 
+#include "ErrText.h"
 #include "RowMatcher.h"
 #include "TextOps.h"
 
@@ -85,17 +86,6 @@ DeviceResult ParseDeviceResult(QStringView page) {
     for (QStringView junk : kCleanUp)
         rows = ReplaceAll(std::move(rows), junk, {});
     return {std::move(rows)};
-}
-
-QString ExtractBetween(QStringView source, QStringView start, QStringView end) {
-    const qsizetype startPos = Pos(source, start);
-    const qsizetype endPos = Pos(source, end);
-    if (startPos == 0 || endPos == 0)
-        return {};
-    const qsizetype from = startPos + start.size();
-    if (endPos == from)
-        return {};
-    return Copy(source, from, endPos - from);
 }
 
 } // namespace xjt

@@ -14,7 +14,4 @@ struct DeviceResult {
 
 DeviceResult ParseDeviceResult(QStringView page);
 
-// The text between the first `start` and the first `end`, both searched from the beginning.
-QString ExtractBetween(QStringView source, QStringView start, QStringView end);
-
 } // namespace xjt

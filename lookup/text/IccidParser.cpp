@@ -1,5 +1,6 @@
 #include "IccidParser.h"
 
+#include "ErrText.h"
 #include "RowMatcher.h"
 #include "TextOps.h"
 

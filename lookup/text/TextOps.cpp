@@ -37,6 +37,17 @@ QString Copy(QStringView text, qsizetype start, qsizetype count) {
     return text.sliced(from, std::min(count, text.size() - from)).toString();
 }
 
+QString ExtractBetween(QStringView source, QStringView start, QStringView end) {
+    const qsizetype startPos = Pos(source, start);
+    const qsizetype endPos = Pos(source, end);
+    if (startPos == 0 || endPos == 0)
+        return {};
+    const qsizetype from = startPos + start.size();
+    if (endPos == from)
+        return {};
+    return Copy(source, from, endPos - from);
+}
+
 QString JoinLines(const QStringList& lines) {
     QString text;
     for (const QString& line : lines)

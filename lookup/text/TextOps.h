@@ -7,9 +7,6 @@
 // Text helpers with the exact semantics the page readers depend on. Positions start at 1.
 namespace xjt {
 
-// What the page readers return when their pattern finds nothing. Callers compare with it exactly.
-inline constexpr QStringView kErr = u"Err";
-
 // 1-based position of the first occurrence of `what` in `text`, or 0. Case-sensitive; an empty
 // `what` is never found and nothing is found in empty text.
 qsizetype Pos(QStringView text, QStringView what);
@@ -24,6 +21,9 @@ QString ReplaceAll(QString text, QStringView from, QStringView to);
 // Part of a text, never failing: a start before 1 counts as 1, a start past the end or a negative
 // count gives empty text, and a count past the end stops at the end.
 QString Copy(QStringView text, qsizetype start, qsizetype count);
+
+// The text between the first `start` and the first `end`, both searched from the beginning.
+QString ExtractBetween(QStringView source, QStringView start, QStringView end);
 
 // The lines as the pane holds them: each one followed by CR LF.
 QString JoinLines(const QStringList& lines);

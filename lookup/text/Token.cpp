@@ -1,5 +1,6 @@
 #include "Token.h"
 
+#include "ErrText.h"
 #include "RowMatcher.h"
 #include "TextOps.h"
 

@@ -1,33 +1,10 @@
 #include "BatchFixture.h"
 
-#include "DemoPages.h"
 #include "DemoSite.h"
 
 #include <QFile>
 
 namespace xjt::batch::test {
-
-loopback::Reply GbkPage(const QString& html) {
-    const QByteArray body = demo::Gbk(html);
-    loopback::Reply reply;
-    reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=gbk\r\nContent-Length: " +
-                  std::to_string(body.size()) + "\r\n\r\n" + body.toStdString();
-    return reply;
-}
-
-loopback::Reply TokenPage(const QString& token) {
-    return GbkPage(QStringLiteral("<form><input type='hidden' name='qm_token' value='") + token +
-                   QStringLiteral("'/></form>"));
-}
-
-loopback::Reply DeviceRowsPage(const std::vector<std::pair<QString, QString>>& rows) {
-    QString html = QStringLiteral("<table>");
-    for (const auto& [label, value] : rows)
-        html += QStringLiteral("<tr><th width=\"30%\"><span class=\"biaoti\">") + label +
-                QStringLiteral("</span></th><td width=\"70%\"><span class=\"v\">") + value +
-                QStringLiteral("</span></td></tr>");
-    return GbkPage(html + QStringLiteral("</table>"));
-}
 
 TestSite::TestSite(Override override) {
     auto demo = std::make_shared<demo::DemoSite>();

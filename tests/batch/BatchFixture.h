@@ -3,6 +3,7 @@
 #include "BatchOptions.h"
 #include "BatchRun.h"
 #include "LoopbackSite.h"
+#include "SitePages.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,11 +27,9 @@ using Clock = std::chrono::steady_clock;
 inline const QString kServiceBase = QStringLiteral("http://service.test/");
 inline const QByteArray kBom = "\xEF\xBB\xBF";
 
-// A 200 reply carrying `html` in GBK, as the lookup site sends its pages.
-loopback::Reply GbkPage(const QString& html);
-loopback::Reply TokenPage(const QString& token);
-// A device result page with these label/value rows, in the site's markup.
-loopback::Reply DeviceRowsPage(const std::vector<std::pair<QString, QString>>& rows);
+using xjt::test::DeviceRowsPage;
+using xjt::test::GbkPage;
+using xjt::test::TokenPage;
 
 // The demo lookup site on loopback, recording when each request came; `override`, when it
 // gives a reply, answers the request with the given number (from 0) in the demo's place.

@@ -3,7 +3,6 @@
 #include "BatchFixture.h"
 #include "ExitStatus.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -16,13 +15,8 @@ namespace {
 
 constexpr int kProcessLimitMs = 60000;
 
-QString ProgramPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../../batch/xunjitong-batch")
-#ifdef _WIN32
-           + QStringLiteral(".exe")
-#endif
-        ;
-}
+// The build names the program it made.
+const QString kProgramPath = QStringLiteral(XJT_BATCH_PROGRAM);
 
 struct Finished {
     int status = -1;
@@ -33,7 +27,7 @@ struct Finished {
 class Program : public BatchTest {
 protected:
     void Start(const QStringList& arguments, const QByteArray& input = {}) {
-        process.setProgram(ProgramPath());
+        process.setProgram(kProgramPath);
         process.setArguments(arguments);
         process.start();
         ASSERT_TRUE(process.waitForStarted(kProcessLimitMs)) << process.errorString().toStdString();
@@ -134,7 +128,7 @@ TEST_F(Program, AFullDiskOnStandardOutputEndsWithStatusTwoAndSaysSo) {
 TEST_F(Program, SaysWhatItExpectsWhenStandardInputIsATerminal) {
     process.setProgram(QStringLiteral("script"));
     process.setArguments({QStringLiteral("-qec"),
-                          ProgramPath() + QStringLiteral(" --site http://127.0.0.1:9/"),
+                          kProgramPath + QStringLiteral(" --site http://127.0.0.1:9/"),
                           QStringLiteral("/dev/null")});
     process.start();
     ASSERT_TRUE(process.waitForStarted(kProcessLimitMs));

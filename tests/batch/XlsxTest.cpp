@@ -183,6 +183,23 @@ TEST_F(XlsxTable, HoldsEveryValueAsTextUnderTheCsvColumnsAndReadsBackAsAList) {
     EXPECT_TRUE(ZipEntry(path, "xl/styles.xml").contains("<b/>"));
 }
 
+TEST_F(XlsxTable, PastTenThousandLinksTheAddressStaysText) {
+    const QString path = Path(QStringLiteral("links.xlsx"));
+    const int records = 10001;
+    const QString error = WriteXlsxTable(path, [&](const RecordVisitor& visit) {
+        for (int number = 0; number < records; ++number)
+            visit(Record(QString::number(number + 1), IdentifierKind::Device, CheckDigit::NotImei,
+                         LookupOutcome::Notice, {}, kRepairNotice, kRepairOffer));
+        return QString();
+    });
+    ASSERT_EQ(error, QString());
+    const QByteArray sheet = ZipEntry(path, "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(sheet.count("<hyperlink "), 10000);
+    EXPECT_TRUE(sheet.contains("<hyperlink ref=\"E10001\""));
+    EXPECT_FALSE(sheet.contains("<hyperlink ref=\"E10002\""));
+    EXPECT_TRUE(sheet.contains("<c r=\"E10002\" t=\"inlineStr\"><is><t>" + kRepairOffer.toUtf8()));
+}
+
 TEST_F(XlsxTable, TheJournalKeepsEachRecordSyncedAndALookupAskedAgainKeepsItsPlace) {
     const std::vector<BatchRecord> records = TableRecords();
     for (const BatchRecord& record : records) {
@@ -205,6 +222,9 @@ TEST_F(XlsxTable, TheJournalKeepsEachRecordSyncedAndALookupAskedAgainKeepsItsPla
     ASSERT_TRUE(journal) << error.toStdString();
     EXPECT_EQ(journal->Count(), 2);
     EXPECT_EQ(ReadFile(path), whole);
+    EXPECT_TRUE(journal->Notes().value(0).endsWith(
+        QStringLiteral("已去掉：8986011700000000001 会重新查询")))
+        << journal->Notes().join(u'\n').toStdString();
     EXPECT_FALSE(journal->Holds(records[1].identifier));
 
     BatchRecord askedAgain = records[0];
@@ -447,7 +467,15 @@ TEST_F(Calc, OpensTheWorkbookWithEveryValueTextWhereItTurnsTheCsvsIdentifiersInt
         while (expected.back().back().type.isEmpty())
             expected.back().pop_back();
     }
-    EXPECT_EQ(FlatSheetCells(ReadFile(Path(QStringLiteral("converted/result.fods")))), expected);
+    const QByteArray opened = ReadFile(Path(QStringLiteral("converted/result.fods")));
+    EXPECT_EQ(FlatSheetCells(opened), expected);
+    EXPECT_TRUE(opened.contains(QStringLiteral("<table:table table:name=\"查询结果\"").toUtf8()));
+    EXPECT_TRUE(
+        opened.contains(QStringLiteral("table:target-range-address=\"查询结果.A1:查询结果.I5\" "
+                                       "table:display-filter-buttons=\"true\"")
+                            .toUtf8()));
+    EXPECT_TRUE(opened.contains("<text:a xlink:href=\"" + kRepairOffer.toUtf8() + '"'));
+    EXPECT_TRUE(opened.contains("fo:font-weight=\"bold\""));
 
     // Why Excel users are told to write .xlsx: the CSV's identifiers become numbers, the leading
     // 0 and the ICCID's last digits gone.

@@ -220,10 +220,7 @@ TEST_F(DeviceLookup, WindowKeepsPaintingWhileTheSiteIsSlow) {
 // Qt took minutes to lay out a row of megabytes without a space; the pane shows its start.
 TEST_F(DeviceLookup, AHugeRowValueEndsTheLookupPromptly) {
     const QString value(6 * 1024 * 1024, QLatin1Char('A'));
-    StartSite({TokenPage(QStringLiteral("t")),
-               GbkPage(QStringLiteral("<table><tr><th width=\"30%\"><span class=\"biaoti\">"
-                                      "型号</span></th><td width=\"70%\"><span class=\"v\">") +
-                       value + QStringLiteral("</span></td></tr></table>"))});
+    StartSite({TokenPage(QStringLiteral("t")), DeviceRowsPage({{QStringLiteral("型号"), value}})});
     OpenWindow();
 
     QElapsedTimer clock;

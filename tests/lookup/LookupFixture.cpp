@@ -1,6 +1,5 @@
 #include "LookupFixture.h"
 
-#include "DemoPages.h"
 #include "DemoSite.h"
 #include "MemoEdit.h"
 
@@ -12,24 +11,8 @@
 
 namespace xjt::test {
 
-loopback::Reply GbkPage(const QString& html, const std::string& extraHeaders) {
-    const QByteArray body = demo::Gbk(html);
-    loopback::Reply reply;
-    reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=gbk\r\n" + extraHeaders +
-                  "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-                  body.toStdString();
-    return reply;
-}
-
 QString FailingIccidParse(QStringView) {
     throw std::runtime_error("unreadable page");
-}
-
-loopback::Reply TokenPage(const QString& token, const std::string& extraHeaders) {
-    return GbkPage(
-        QStringLiteral("<html><body><form><input type='hidden' name='qm_token' value='") + token +
-            QStringLiteral("'/></form></body></html>"),
-        extraHeaders);
 }
 
 loopback::Reply Status(int code, const std::string& reason) {

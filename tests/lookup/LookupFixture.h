@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoopbackSite.h"
+#include "SitePages.h"
 #include "TForm1.h"
 #include "UrlCatcher.h"
 #include "WindowSettings.h"
@@ -18,9 +19,6 @@ namespace xjt::test {
 
 inline const QString kServiceBase = QStringLiteral("http://service.test/");
 
-// A 200 reply carrying `html` in GBK, as the lookup site sends its pages.
-loopback::Reply GbkPage(const QString& html, const std::string& extraHeaders = {});
-loopback::Reply TokenPage(const QString& token, const std::string& extraHeaders = {});
 loopback::Reply Status(int code, const std::string& reason);
 // A reader of ICCID pages that fails on every page.
 QString FailingIccidParse(QStringView page);

@@ -5,22 +5,19 @@
 #include "LookupContext.h"
 #include "LookupFixture.h"
 #include "MemoEdit.h"
+#include "ResultPane.h"
 #include "ServiceDesk.h"
-#include "TextOps.h"
 
 #include <QString>
 #include <QStringView>
+
+#include <new>
 
 namespace xjt::test {
 namespace {
 
 loopback::Reply Reset() {
     return {.bytes = {}, .after = loopback::Reply::After::Reset};
-}
-
-QString DeviceRows() {
-    return QStringLiteral("<th width=\"30%\"><span class=\"biaoti\">型号</span></th>"
-                          "<td width=\"70%\"><span class=\"v\">iPhone</span></td>");
 }
 
 // How a lookup ended, told apart where the pane is not: a page without a token and a result
@@ -44,7 +41,8 @@ TEST_F(LookupSummaries, DeviceLookupTellsEachEnding) {
         QString resultText;
     } cases[] = {
         {"rows",
-         {TokenPage(QStringLiteral("t")), GbkPage(DeviceRows())},
+         {TokenPage(QStringLiteral("t")),
+          DeviceRowsPage({{QStringLiteral("型号"), QStringLiteral("iPhone")}})},
          LookupOutcome::Rows,
          QStringLiteral("型号:iPhone\r\n")},
         {"notice",
@@ -55,7 +53,7 @@ TEST_F(LookupSummaries, DeviceLookupTellsEachEnding) {
         {"no rows",
          {TokenPage(QStringLiteral("t")), GbkPage(QStringLiteral("<p>改版</p>"))},
          LookupOutcome::NoRows,
-         kErr.toString()},
+         {}},
         {"no token", {GbkPage(QStringLiteral("<p>no form</p>"))}, LookupOutcome::NoToken, {}},
         {"token request failed", {Reset()}, LookupOutcome::NetworkFailure, {}},
         {"second request failed",
@@ -79,6 +77,50 @@ TEST_F(LookupSummaries, IccidLookupTellsAFailingReaderFromAPageWithoutRows) {
     StartSite({TokenPage(QStringLiteral("t")), GbkPage(QStringLiteral("<p>rows</p>"))});
     EXPECT_EQ(RunIccidLookup(Context(QStringLiteral("898600F7171271417515"))).outcome,
               LookupOutcome::NoRows);
+}
+
+// A pane that fails from its `failAt`-th write on, as one out of memory would.
+class FailingPane : public ResultPane {
+public:
+    explicit FailingPane(int failAt)
+        : failAt_(failAt) {}
+    void Clear() override { Write(); }
+    void AddLine(const QString&) override { Write(); }
+    void ReplaceText(const QString&) override { Write(); }
+
+    int writes = 0;
+
+private:
+    void Write() {
+        if (++writes >= failAt_)
+            throw std::bad_alloc();
+    }
+
+    int failAt_;
+};
+
+// The window runs a lookup from a click handler, which no failure may leave: whichever write to
+// the pane fails first (clearing it, the opening line, the result, 查询结束), the lookup ends as
+// a network failure and nothing is thrown.
+TEST_F(LookupSummaries, APaneThatFailsEndsTheLookupAsAFailure) {
+    int failAt = 1;
+    for (; failAt < 50; ++failAt) {
+        StartDemoSite();
+        FailingPane failing(failAt);
+        const LookupContext context{failing,
+                                    desk,
+                                    QString::fromStdString(site->BaseUrl()),
+                                    [] { return QStringLiteral("013469002773804"); },
+                                    {}};
+        LookupSummary summary;
+        EXPECT_NO_THROW(summary = RunDeviceLookup(context)) << "write " << failAt;
+        if (failing.writes < failAt) {
+            EXPECT_EQ(summary.outcome, LookupOutcome::Rows); // every write has failed in its turn
+            break;
+        }
+        EXPECT_EQ(summary.outcome, LookupOutcome::NetworkFailure) << "write " << failAt;
+    }
+    EXPECT_GT(failAt, 4);
 }
 
 TEST_F(LookupSummaries, AnAbandonedLookupSaysSo) {

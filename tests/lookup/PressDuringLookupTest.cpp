@@ -1,7 +1,10 @@
 #include "DemoSite.h"
 #include "LookupFixture.h"
+#include "ModalBoxes.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -35,10 +38,20 @@ void ClickFromATimer(QPushButton* button) {
     QTimer::singleShot(0, button, [button] { button->click(); });
 }
 
+void MouseClick(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void SpaceKey(QPushButton* button) {
+    QTest::keyClick(button, Qt::Key_Space);
+}
+
 struct PressCase {
     const char* name;
     const char* button;
     void (*press)(QPushButton*);
+    const char* page = ""; // the service page a service button opens
+    bool asInput = false;  // the press comes as input events, which the window holds at once
 };
 
 void PrintTo(const PressCase& c, std::ostream* out) {
@@ -141,6 +154,60 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase{"ScreenReaderOnTheOtherButton", "btniccid", ScreenReaderPress},
                     PressCase{"TimerClickOnTheSameButton", "btnimei", ClickFromATimer},
                     PressCase{"TimerClickOnTheOtherButton", "btniccid", ClickFromATimer}),
+    [](const testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
+
+class ServicePressDuringLookup : public PressDuringLookup {};
+
+// A service button pressed while a lookup waits on the site, by any way in, opens its page once
+// the lookup has ended, and once. Without a browser its box then gives the address, and Return
+// answers it: inside the lookup's wait every key was held, so nothing could.
+TEST_P(ServicePressDuringLookup, OpensItsPageOnceTheLookupHasEnded) {
+    const PressCase& c = GetParam();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http")); // no browser
+    site = std::make_unique<loopback::LoopbackSite>(held.Handler());
+    OpenWindow();
+    auto* button = form->findChild<QPushButton*>(QLatin1String(c.button));
+    ASSERT_NE(button, nullptr);
+
+    bool answered = false;
+    QString paneWhenShown;
+    QString boxText;
+    AnswerMessageBox answer([&](ShownBox& box) {
+        paneWhenShown = Pane();
+        boxText = box.text();
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+        answered = !box.isShown();
+    });
+    held.Arm(button, [&] {
+        QObject::connect(button, &QPushButton::released, form.get(), [&] { held.Open(); });
+        c.press(button);
+        if (c.asInput)
+            held.Open();
+    });
+    form->edtIMEI->setFocus();
+    QTest::keyClick(form->edtIMEI, Qt::Key_Return);
+    ASSERT_TRUE(held.HeldUntilOpened()) << "the press did not come while the site held its answer";
+    const QString paneAfterLookup = Pane();
+    EXPECT_TRUE(paneAfterLookup.endsWith(QStringLiteral("查询结束\r\n")));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !paneWhenShown.isNull(); }, 10000)) << "no box showed";
+    EXPECT_EQ(paneWhenShown.toStdString(), paneAfterLookup.toStdString())
+        << "the box showed before the lookup had ended";
+    EXPECT_EQ(boxText, QStringLiteral("无法打开浏览器，请手动访问：\n") + kServiceBase +
+                           QStringLiteral("url.asp?buy=") + QLatin1String(c.page));
+    EXPECT_TRUE(answered) << "Return did not answer the box";
+    QCoreApplication::processEvents(); // a second box would show now, and fail the test
+    EXPECT_EQ(site->Requests().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ServicePressDuringLookup,
+    testing::Values(PressCase{"ScreenReaderOnBtn1", "btn1", ScreenReaderPress, "iphone"},
+                    PressCase{"ScreenReaderOnBtn2", "btn2", ScreenReaderPress, "find"},
+                    PressCase{"TimerClickOnBtn1", "btn1", ClickFromATimer, "iphone"},
+                    PressCase{"TimerClickOnBtn2", "btn2", ClickFromATimer, "find"},
+                    PressCase{"MouseOnBtn1", "btn1", MouseClick, "iphone", true},
+                    PressCase{"SpaceOnBtn2", "btn2", SpaceKey, "find", true}),
     [](const testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
 
 } // namespace

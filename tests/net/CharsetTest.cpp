@@ -9,7 +9,6 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace test;
 using loopback::LoopbackSite;
 
 struct CharsetCase {
@@ -39,8 +38,8 @@ TEST_P(CharsetTest, DecodesByTheContentTypeOfTheReply) {
     LoopbackSite site(
         {{.bytes = std::string("HTTP/1.1 200 OK\r\n") + c.contentTypeField +
                    "Content-Length: " + std::to_string(c.body.size()) + "\r\n\r\n" + c.body}});
-    QueryClient client(QuickOptions(site.BaseUrl()));
-    EXPECT_EQ(client.Get(Url(site)), c.text);
+    QueryClient client(test::QuickOptions(site.BaseUrl()));
+    EXPECT_EQ(client.Get(test::Url(site)), c.text);
 }
 
 // The client decodes a body as its pieces arrive; a character split between pieces comes out

@@ -10,7 +10,6 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace test;
 using loopback::LoopbackSite;
 
 std::string CookieLineOf(const loopback::Request& request) {
@@ -21,16 +20,16 @@ std::string CookieLineOf(const loopback::Request& request) {
 }
 
 TEST(CookieTest, TokenPageCookiesGoWithTheSecondRequestAndNoLaterClient) {
-    LoopbackSite site({Ok(TokenHtml("t1"), "text/html",
-                          "Set-Cookie: sid=ab12; path=/\r\nSet-Cookie: lang=zh-cn\r\n"),
-                       Ok("result"), Ok(TokenHtml("t2"))});
+    LoopbackSite site({test::Ok(test::TokenHtml("t1"), "text/html",
+                                "Set-Cookie: sid=ab12; path=/\r\nSet-Cookie: lang=zh-cn\r\n"),
+                       test::Ok("result"), test::Ok(test::TokenHtml("t2"))});
     {
-        QueryClient client(QuickOptions(site.BaseUrl()));
-        client.Get(Url(site));
-        client.Post(Url(site, "result/"), {u"qm_token=t1"_s, u"postsn=1"_s});
+        QueryClient client(test::QuickOptions(site.BaseUrl()));
+        client.Get(test::Url(site));
+        client.Post(test::Url(site, "result/"), {u"qm_token=t1"_s, u"postsn=1"_s});
     }
-    QueryClient later(QuickOptions(site.BaseUrl()));
-    later.Get(Url(site));
+    QueryClient later(test::QuickOptions(site.BaseUrl()));
+    later.Get(test::Url(site));
 
     const auto requests = site.Requests();
     ASSERT_EQ(requests.size(), 3u);
@@ -42,18 +41,18 @@ TEST(CookieTest, TokenPageCookiesGoWithTheSecondRequestAndNoLaterClient) {
 TEST(CookieTest, CookiesOfAFailedReplyAreKept) {
     LoopbackSite site({{.bytes = "HTTP/1.1 302 Found\r\nLocation: /x\r\nSet-Cookie: sid=1\r\n"
                                  "Content-Length: 0\r\n\r\n"},
-                       Ok("page")});
-    QueryClient client(QuickOptions(site.BaseUrl()));
-    EXPECT_THROW(client.Get(Url(site)), QueryError);
-    client.Get(Url(site));
+                       test::Ok("page")});
+    QueryClient client(test::QuickOptions(site.BaseUrl()));
+    EXPECT_THROW(client.Get(test::Url(site)), QueryError);
+    client.Get(test::Url(site));
     ASSERT_EQ(site.Requests().size(), 2u);
     EXPECT_EQ(CookieLineOf(site.Requests()[1]), "Cookie: sid=1");
 }
 
 TEST(CookieTest, AnotherHostNameOfTheSameServerGetsNoCookie) {
-    LoopbackSite site({Ok("page", "text/html", "Set-Cookie: sid=1\r\n"), Ok("other")});
-    QueryClient client(QuickOptions(site.BaseUrl()));
-    client.Get(Url(site));
+    LoopbackSite site({test::Ok("page", "text/html", "Set-Cookie: sid=1\r\n"), test::Ok("other")});
+    QueryClient client(test::QuickOptions(site.BaseUrl()));
+    client.Get(test::Url(site));
     // 127.0.0.2 reaches the same loopback server under a different host name.
     client.Get(QString::fromStdString("http://127.0.0.2:" + std::to_string(site.Port()) + "/"));
     ASSERT_EQ(site.Requests().size(), 2u);

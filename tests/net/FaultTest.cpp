@@ -16,7 +16,7 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace test;
+using namespace std::chrono_literals;
 using loopback::LoopbackSite;
 using loopback::Reply;
 using After = Reply::After;
@@ -55,15 +55,12 @@ TEST_P(FaultTest, EndsCleanlyWithNothingLeftOpen) {
     reply.drip = drip;
     LoopbackSite site({reply});
     {
-        QueryClient client(QuickOptions(site.BaseUrl()));
+        QueryClient client(test::QuickOptions(site.BaseUrl()));
         if (c.text) {
-            EXPECT_EQ(client.Get(Url(site)), *c.text);
+            EXPECT_EQ(client.Get(test::Url(site)), *c.text);
         } else {
-            try {
-                client.Get(Url(site));
-                ADD_FAILURE() << "the request did not fail";
-            } catch (const QueryError& error) {
-                EXPECT_EQ(error.Status(), c.status) << error.what();
+            if (const auto error = test::ExpectFailure([&] { client.Get(test::Url(site)); })) {
+                EXPECT_EQ(error->Status(), c.status) << error->what();
             }
             // Closed by the failure itself, not only when the client goes.
             EXPECT_TRUE(site.WaitUntilAllClosed(1s));
@@ -99,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
             Gives("ContinueThenOk",
                   "HTTP/1.1 100 Continue\r\n\r\n" + kHead + "Content-Length: 5\r\n\r\nhello",
                   After::KeepOpen, u"hello"_s),
-            Gives("BigHeader", kHead + kBigField + "Content-Length: 5\r\n\r\nhello",
+            Gives("BigHeader", kHead + test::kBigField + "Content-Length: 5\r\n\r\nhello",
                   After::KeepOpen, u"hello"_s),
             Gives("CloseDelimitedBody", kHead + "\r\nhello", After::Close, u"hello"_s),
             Gives("CloseDelimitedHttp10", "HTTP/1.0 200 OK\r\n\r\nhello", After::Close, u"hello"_s),
@@ -116,12 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FaultTest, StatusFailureCarriesTheStatusLine) {
     LoopbackSite site({{.bytes = Status("404 Not Found")}});
-    QueryClient client(QuickOptions(site.BaseUrl()));
-    try {
-        client.Get(Url(site));
-        ADD_FAILURE() << "the request did not fail";
-    } catch (const QueryError& error) {
-        EXPECT_STREQ(error.what(), "HTTP/1.1 404 Not Found");
+    QueryClient client(test::QuickOptions(site.BaseUrl()));
+    if (const auto error =
+            test::ExpectFailure([&] { client.Get(test::Url(site)); }, QueryErrorKind::Status)) {
+        EXPECT_STREQ(error->what(), "HTTP/1.1 404 Not Found");
     }
 }
 
@@ -134,25 +129,20 @@ TEST(FaultTest, RefusedConnection) {
     }
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
     // Time enough for a system that tries a refused connection again before it gives up.
-    QueryClientOptions options = QuickOptions(url);
+    QueryClientOptions options = test::QuickOptions(url);
     options.connectTimeout = 10s;
     QueryClient client(options);
     for (const auto& request : std::initializer_list<std::function<void()>>{
              [&] { client.Get(QString::fromStdString(url)); },
              [&] { client.Post(QString::fromStdString(url + "result/"), {u"a=1"_s}); }}) {
-        try {
-            request();
-            ADD_FAILURE() << "the request did not fail";
-        } catch (const QueryError& error) {
-            EXPECT_EQ(error.Kind(), QueryErrorKind::Network) << error.what();
-        }
+        test::ExpectFailure(request, QueryErrorKind::Network);
     }
 }
 
 // Names go through the system resolver; the old numeric forms it accepts need no name service.
 TEST(HostNameTest, ANameReachesTheSiteAtItsAddress) {
-    LoopbackSite site({Ok("one"), Ok("two")});
-    QueryClient client(QuickOptions(site.BaseUrl()));
+    LoopbackSite site({test::Ok("one"), test::Ok("two")});
+    QueryClient client(test::QuickOptions(site.BaseUrl()));
     for (const char* name : {"2130706433", "0x7f000001"}) {
         const std::string url =
             "http://" + std::string(name) + ":" + std::to_string(site.Port()) + "/";
@@ -163,37 +153,48 @@ TEST(HostNameTest, ANameReachesTheSiteAtItsAddress) {
 
 TEST(FaultTest, ConnectTimeOut) {
     loopback::StalledListener listener;
-    QueryClientOptions options = QuickOptions(listener.BaseUrl());
+    QueryClientOptions options = test::QuickOptions(listener.BaseUrl());
     options.connectTimeout = 150ms;
     QueryClient client(options);
     const auto start = std::chrono::steady_clock::now();
-    try {
-        client.Get(QString::fromStdString(listener.BaseUrl()));
-        ADD_FAILURE() << "the request did not fail";
-    } catch (const QueryError& error) {
-        // Not refused: the listener never answered, and the client stopped waiting for it.
-        EXPECT_EQ(error.Kind(), QueryErrorKind::ConnectTimeOut) << error.what();
-    }
+    // Not refused: the listener never answered, and the client stopped waiting for it.
+    test::ExpectFailure([&] { client.Get(QString::fromStdString(listener.BaseUrl())); },
+                        QueryErrorKind::ConnectTimeOut);
     EXPECT_GE(std::chrono::steady_clock::now() - start, options.connectTimeout);
 }
 
 TEST(FaultTest, AFailedRequestLeavesTheClientUsable) {
-    LoopbackSite site({{.bytes = "", .after = After::Close}, Ok("page")});
-    QueryClient client(QuickOptions(site.BaseUrl()));
-    EXPECT_THROW(client.Get(Url(site)), QueryError);
-    EXPECT_EQ(client.Get(Url(site)), u"page"_s);
+    LoopbackSite site({{.bytes = "", .after = After::Close}, test::Ok("page")});
+    QueryClient client(test::QuickOptions(site.BaseUrl()));
+    EXPECT_THROW(client.Get(test::Url(site)), QueryError);
+    EXPECT_EQ(client.Get(test::Url(site)), u"page"_s);
 }
 
 TEST(FaultTest, BodyOfSeveralMegabytesIsReadWhole) {
     const std::string body(9 * 1024 * 1024, 'b'); // past Beast's 8 MB default body limit
-    LoopbackSite site({Ok(body, "text/plain")});
-    QueryClient client(QuickOptions(site.BaseUrl()));
-    EXPECT_EQ(client.Get(Url(site)).size(), static_cast<qsizetype>(body.size()));
+    LoopbackSite site({test::Ok(body, "text/plain")});
+    QueryClient client(test::QuickOptions(site.BaseUrl()));
+    EXPECT_EQ(client.Get(test::Url(site)).size(), static_cast<qsizetype>(body.size()));
 }
 
 TEST(FaultTest, AddressThatIsNotHttpFailsWithoutConnecting) {
-    QueryClient client(QuickOptions("http://127.0.0.1/"));
-    EXPECT_THROW(client.Get(u"https://127.0.0.1/"_s), QueryError);
+    LoopbackSite site({test::Ok("page")});
+    const std::string port = std::to_string(site.Port());
+    QueryClient client(test::QuickOptions(site.BaseUrl()));
+    for (const std::string& url :
+         {"https://127.0.0.1:" + port + "/", "ftp://127.0.0.1:" + port + "/",
+          "http://:" + port + "/", "http://127.0.0.1:0" + port + "x/"}) {
+        try {
+            client.Get(QString::fromStdString(url));
+            ADD_FAILURE() << url << ": the request did not fail";
+        } catch (const QueryError& error) {
+            EXPECT_EQ(error.Kind(), QueryErrorKind::BadAddress) << url << ": " << error.what();
+        }
+    }
+    // The site's first connection is the good request's: a bad address made none before it.
+    EXPECT_EQ(client.Get(test::Url(site)), u"page"_s);
+    EXPECT_EQ(site.ConnectionsAccepted(), 1);
+    EXPECT_EQ(site.Requests().size(), 1u);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace xjt {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using namespace test;
+using namespace std::chrono_literals;
 using loopback::LoopbackSite;
 using loopback::Reply;
 using After = Reply::After;
@@ -59,17 +59,12 @@ TEST_P(HostileReplyTest, FailsAtItsCapWithoutWaiting) {
     LoopbackSite site({{.bytes = c.bytes(), .after = c.after}});
     {
         // Time-outs far beyond the run of a case, so that none can end it in the cap's place.
-        QueryClientOptions options = QuickOptions(site.BaseUrl());
+        QueryClientOptions options = test::QuickOptions(site.BaseUrl());
         options.readTimeout = 60s;
         options.requestTimeout = 60s;
         QueryClient client(options);
         const auto start = std::chrono::steady_clock::now();
-        try {
-            client.Get(Url(site));
-            ADD_FAILURE() << "the request did not fail";
-        } catch (const QueryError& error) {
-            EXPECT_EQ(error.Kind(), QueryErrorKind::TooLarge) << error.what();
-        }
+        test::ExpectFailure([&] { client.Get(test::Url(site)); }, QueryErrorKind::TooLarge);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
         EXPECT_TRUE(site.WaitUntilAllClosed(2s));
     }
@@ -195,10 +190,10 @@ TEST_P(CookieLimitTest, NextRequestCarriesWhatTheLimitsLeave) {
     std::string fields;
     for (const std::string& value : scene.setCookies)
         fields += "Set-Cookie: " + value + "\r\n";
-    LoopbackSite site({Ok("page", "text/plain", fields), Ok("next")});
-    QueryClient client(QuickOptions(site.BaseUrl()));
-    client.Get(Url(site));
-    client.Get(Url(site));
+    LoopbackSite site({test::Ok("page", "text/plain", fields), test::Ok("next")});
+    QueryClient client(test::QuickOptions(site.BaseUrl()));
+    client.Get(test::Url(site));
+    client.Get(test::Url(site));
 
     const auto requests = site.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -238,50 +233,50 @@ class PaintCadenceTest : public testing::TestWithParam<SlowReplyCase> {};
 TEST_P(PaintCadenceTest, WaitingPaintsThroughASteadyTrickle) {
     LoopbackSite site({GetParam().reply});
     int calls = 0;
-    QueryClientOptions options = QuickOptions(site.BaseUrl());
+    QueryClientOptions options = test::QuickOptions(site.BaseUrl());
     options.whileWaiting = [&calls] { ++calls; };
     QueryClient client(options);
-    EXPECT_EQ(client.Get(Url(site)), QString::fromStdString(kSlowBody));
+    EXPECT_EQ(client.Get(test::Url(site)), QString::fromStdString(kSlowBody));
     // Some 50 at 20 ms; far fewer still proves the point on a loaded machine.
     EXPECT_GE(calls, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaintCadenceTest,
-    testing::Values(SlowReplyCase{"WholeReplyDripped", Dripped(Ok(kSlowBody))},
+    testing::Values(SlowReplyCase{"WholeReplyDripped", Dripped(test::Ok(kSlowBody))},
                     SlowReplyCase{"BodyDrippedInChunks",
                                   Dripped({.bytes = kPlainChunked + Hex(kSlowBody.size()) + "\r\n" +
                                                     kSlowBody + "\r\n0\r\n\r\n"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PaintCadenceTest, ACallbackSlowerThanTheCadenceStillLetsTheReplyIn) {
-    Reply late = Ok("late");
+    Reply late = test::Ok("late");
     late.delay = 100ms;
     LoopbackSite site({late});
     int calls = 0;
-    QueryClientOptions options = QuickOptions(site.BaseUrl());
+    QueryClientOptions options = test::QuickOptions(site.BaseUrl());
     options.whileWaiting = [&calls] {
         ++calls;
         std::this_thread::sleep_for(30ms);
     };
     QueryClient client(options);
-    EXPECT_EQ(client.Get(Url(site)), u"late"_s);
+    EXPECT_EQ(client.Get(test::Url(site)), u"late"_s);
     EXPECT_GE(calls, 1);
 }
 
 // One byte every 100 ms keeps each read well inside its time-out; only the deadline of the whole
 // request ends it, long before the 20 s the reply would take.
 TEST(RequestDeadlineTest, ASiteThatDripsForEverIsCutOffAtTheDeadline) {
-    Reply slow = Ok(std::string(200, 'd'));
+    Reply slow = test::Ok(std::string(200, 'd'));
     slow.drip = true;
     slow.dripGap = 100ms;
     LoopbackSite site({slow});
-    QueryClientOptions options = QuickOptions(site.BaseUrl());
+    QueryClientOptions options = test::QuickOptions(site.BaseUrl());
     options.readTimeout = 2s;
     options.requestTimeout = 1s;
     QueryClient client(options);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(client.Get(Url(site)), QueryError);
+    EXPECT_THROW(client.Get(test::Url(site)), QueryError);
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_GE(spent, 1s);
     EXPECT_LT(spent, 8s);
@@ -290,17 +285,13 @@ TEST(RequestDeadlineTest, ASiteThatDripsForEverIsCutOffAtTheDeadline) {
 
 TEST(RequestDeadlineTest, TheDeadlineAlsoEndsAConnect) {
     loopback::StalledListener listener;
-    QueryClientOptions options = QuickOptions(listener.BaseUrl());
+    QueryClientOptions options = test::QuickOptions(listener.BaseUrl());
     options.connectTimeout = 60s;
     options.requestTimeout = 200ms;
     QueryClient client(options);
     const auto start = std::chrono::steady_clock::now();
-    try {
-        client.Get(QString::fromStdString(listener.BaseUrl()));
-        ADD_FAILURE() << "the request did not fail";
-    } catch (const QueryError& error) {
-        EXPECT_EQ(error.Kind(), QueryErrorKind::RequestTimeOut) << error.what();
-    }
+    test::ExpectFailure([&] { client.Get(QString::fromStdString(listener.BaseUrl())); },
+                        QueryErrorKind::RequestTimeOut);
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_GE(spent, options.requestTimeout);
     EXPECT_LT(spent, 8s);
@@ -312,13 +303,13 @@ class AbandonTest : public testing::TestWithParam<SlowReplyCase> {};
 TEST_P(AbandonTest, ThrowingWhileWaitingEndsTheRequestAndClosesTheConnection) {
     LoopbackSite site({GetParam().reply});
     int calls = 0;
-    QueryClientOptions options = QuickOptions(site.BaseUrl());
+    QueryClientOptions options = test::QuickOptions(site.BaseUrl());
     options.whileWaiting = [&calls] {
         ++calls;
-        throw Abandoned();
+        throw test::Abandoned();
     };
     QueryClient client(options);
-    EXPECT_THROW(client.Get(Url(site)), Abandoned);
+    EXPECT_THROW(client.Get(test::Url(site)), test::Abandoned);
     EXPECT_EQ(calls, 1);
     // The site is still sending; it sees the connection gone long before it would finish.
     EXPECT_TRUE(site.WaitUntilAllClosed(2s));
@@ -326,7 +317,7 @@ TEST_P(AbandonTest, ThrowingWhileWaitingEndsTheRequestAndClosesTheConnection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AbandonTest,
-    testing::Values(SlowReplyCase{"InTheHead", Dripped(Ok(std::string(1000, 'a')))},
+    testing::Values(SlowReplyCase{"InTheHead", Dripped(test::Ok(std::string(1000, 'a')))},
                     SlowReplyCase{"InTheBody",
                                   Dripped({.bytes = kPlainHead + "Content-Length: 1000\r\n\r\n" +
                                                     std::string(1000, 'a')})}),

@@ -12,43 +12,88 @@ namespace {
 
 using test::kBigField;
 
+// How the reader takes a case's bytes: as a whole reply, by rejecting them, or still waiting for
+// more (which in the client ends as a read time-out).
+enum class Ends { Reply, Rejected, Waiting };
+
 struct ReaderCase {
     const char* name;
     std::string bytes;
     bool thenClose; // the server closes after the bytes
-    int status;     // 0: the reply is malformed or cut short
-    std::string body;
-    bool keepAlive;
+    Ends ends;
+    QueryErrorKind rejectedAs = QueryErrorKind::Malformed; // when rejected
+    int status = 0;
+    std::string body{};
+    bool keepAlive = false;
 };
 
 void PrintTo(const ReaderCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+ReaderCase Reads(const char* name, std::string bytes, bool thenClose, int status, std::string body,
+                 bool keepAlive) {
+    return {.name = name,
+            .bytes = std::move(bytes),
+            .thenClose = thenClose,
+            .ends = Ends::Reply,
+            .status = status,
+            .body = std::move(body),
+            .keepAlive = keepAlive};
+}
+
+ReaderCase Rejects(const char* name, std::string bytes, bool thenClose, QueryErrorKind kind) {
+    return {.name = name,
+            .bytes = std::move(bytes),
+            .thenClose = thenClose,
+            .ends = Ends::Rejected,
+            .rejectedAs = kind};
+}
+
+ReaderCase AwaitsMore(const char* name, std::string bytes) {
+    return {.name = name, .bytes = std::move(bytes), .thenClose = false, .ends = Ends::Waiting};
+}
+
+struct ReadOutcome {
+    Ends ends;
+    QueryErrorKind rejectedAs = QueryErrorKind::Malformed;
+    ReplyMessage reply{};
+};
+
 // Feeds the bytes in pieces of the given size, as a socket might hand them over.
-ReplyMessage Read(const ReaderCase& c, std::size_t piece) {
+ReadOutcome Read(const ReaderCase& c, std::size_t piece) {
     ReplyReader reader;
-    for (std::size_t at = 0; at < c.bytes.size() && !reader.Done(); at += piece)
-        reader.Feed(std::string_view(c.bytes).substr(at, piece));
-    if (c.thenClose)
-        reader.FeedEnd();
+    try {
+        for (std::size_t at = 0; at < c.bytes.size() && !reader.Done(); at += piece)
+            reader.Feed(std::string_view(c.bytes).substr(at, piece));
+        if (c.thenClose)
+            reader.FeedEnd();
+    } catch (const QueryError& error) {
+        return {.ends = Ends::Rejected, .rejectedAs = error.Kind()};
+    }
     if (!reader.Done())
-        throw QueryError(QueryErrorKind::Malformed, "not done");
-    return reader.Take();
+        return {.ends = Ends::Waiting};
+    return {.ends = Ends::Reply, .reply = reader.Take()};
+}
+
+void PrintTo(Ends ends, std::ostream* out) {
+    *out << (ends == Ends::Reply ? "reply" : ends == Ends::Rejected ? "rejected" : "waiting");
 }
 
 class ReplyReaderTest : public testing::TestWithParam<std::tuple<ReaderCase, std::size_t>> {};
 
 TEST_P(ReplyReaderTest, ReadsTheSameReplyHoweverTheBytesArrive) {
     const auto& [c, piece] = GetParam();
-    if (c.status == 0) {
-        EXPECT_THROW(Read(c, piece), QueryError);
-        return;
+    const ReadOutcome outcome = Read(c, piece);
+    ASSERT_EQ(outcome.ends, c.ends);
+    if (c.ends == Ends::Rejected) {
+        EXPECT_EQ(outcome.rejectedAs, c.rejectedAs);
     }
-    const ReplyMessage reply = Read(c, piece);
-    EXPECT_EQ(reply.status, c.status);
-    EXPECT_EQ(reply.body, c.body);
-    EXPECT_EQ(reply.keepAlive, c.keepAlive);
+    if (c.ends != Ends::Reply)
+        return;
+    EXPECT_EQ(outcome.reply.status, c.status);
+    EXPECT_EQ(outcome.reply.body, c.body);
+    EXPECT_EQ(outcome.reply.keepAlive, c.keepAlive);
 }
 
 const std::string kBigBody(9 * 1024 * 1024, 'b'); // past Beast's 8 MB default body limit
@@ -57,47 +102,50 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReplyReaderTest,
     testing::Combine(
         testing::Values(
-            ReaderCase{"Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", false, 200,
-                       "hello", true},
-            ReaderCase{"Chunked",
-                       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                       "5;ext=1\r\nhello\r\n1\r\n!\r\n0\r\nX-Trailer: 1\r\n\r\n",
-                       false, 200, "hello!", true},
-            ReaderCase{"UpToTheClose", "HTTP/1.1 200 OK\r\n\r\nhello", true, 200, "hello", false},
-            ReaderCase{"Http10UpToTheClose", "HTTP/1.0 200 OK\r\n\r\nhello", true, 200, "hello",
-                       false},
-            ReaderCase{"ContinueFirst",
-                       "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 100 Continue\r\nX: 1\r\n\r\n"
-                       "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
-                       false, 200, "ok", true},
-            ReaderCase{"NoContent", "HTTP/1.1 204 No Content\r\n\r\n", false, 204, "", true},
-            ReaderCase{"NotFoundWithBody",
-                       "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope", false, 404,
-                       "nope", true},
-            ReaderCase{"OtherInterimReplyIsFinal", "HTTP/1.1 103 Early Hints\r\n\r\n", false, 103,
-                       "", true},
-            ReaderCase{"BigHeader",
-                       "HTTP/1.1 200 OK\r\n" + kBigField + "Content-Length: 1\r\n\r\nx", false, 200,
-                       "x", true},
-            ReaderCase{"CutInTheHead", "HTTP/1.1 200 OK\r\nContent-Le", true, 0, "", false},
-            ReaderCase{"CutInTheBody", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhello", true, 0,
-                       "", false},
-            ReaderCase{"CutInTheChunks",
-                       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", true,
-                       0, "", false},
-            ReaderCase{"BadChunkSize",
-                       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n",
-                       false, 0, "", false},
-            ReaderCase{"GarbageStatusLine", "SSH-2.0-OpenSSH_9.2\r\n\r\n", false, 0, "", false},
-            ReaderCase{"BadStatusCode", "HTTP/1.1 2x0 OK\r\n\r\n", false, 0, "", false},
-            ReaderCase{"NothingAtAll", "", true, 0, "", false},
-            ReaderCase{"OnlyAContinue", "HTTP/1.1 100 Continue\r\n\r\n", true, 0, "", false},
-            ReaderCase{"ClaimsAHugeLength",
-                       "HTTP/1.1 200 OK\r\nContent-Length: 999999999999999\r\n\r\nabc", true, 0, "",
-                       false},
-            ReaderCase{"ConflictingLengths",
-                       "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", false,
-                       0, "", false}),
+            Reads("Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", false, 200,
+                  "hello", true),
+            Reads("Chunked",
+                  "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                  "5;ext=1\r\nhello\r\n1\r\n!\r\n0\r\nX-Trailer: 1\r\n\r\n",
+                  false, 200, "hello!", true),
+            Reads("UpToTheClose", "HTTP/1.1 200 OK\r\n\r\nhello", true, 200, "hello", false),
+            Reads("Http10UpToTheClose", "HTTP/1.0 200 OK\r\n\r\nhello", true, 200, "hello", false),
+            Reads("ContinueFirst",
+                  "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 100 Continue\r\nX: 1\r\n\r\n"
+                  "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+                  false, 200, "ok", true),
+            Reads("NoContent", "HTTP/1.1 204 No Content\r\n\r\n", false, 204, "", true),
+            Reads("NotFoundWithBody", "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope",
+                  false, 404, "nope", true),
+            Reads("OtherInterimReplyIsFinal", "HTTP/1.1 103 Early Hints\r\n\r\n", false, 103, "",
+                  true),
+            Reads("BigHeader", "HTTP/1.1 200 OK\r\n" + kBigField + "Content-Length: 1\r\n\r\nx",
+                  false, 200, "x", true),
+            AwaitsMore("HeadNotEnded", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n"),
+            AwaitsMore("BodyNotEnded", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhello"),
+            AwaitsMore("ChunksNotEnded",
+                       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n"),
+            Rejects("CutInTheHead", "HTTP/1.1 200 OK\r\nContent-Le", true, QueryErrorKind::Network),
+            Rejects("CutInTheBody", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhello", true,
+                    QueryErrorKind::Network),
+            Rejects("CutInTheChunks",
+                    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", true,
+                    QueryErrorKind::Network),
+            Rejects("BadChunkSize",
+                    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n", false,
+                    QueryErrorKind::Malformed),
+            Rejects("GarbageStatusLine", "SSH-2.0-OpenSSH_9.2\r\n\r\n", false,
+                    QueryErrorKind::Malformed),
+            Rejects("BadStatusCode", "HTTP/1.1 2x0 OK\r\n\r\n", false, QueryErrorKind::Malformed),
+            Rejects("NothingAtAll", "", true, QueryErrorKind::Network),
+            Rejects("OnlyAContinue", "HTTP/1.1 100 Continue\r\n\r\n", true,
+                    QueryErrorKind::Network),
+            Rejects("ClaimsAHugeLength",
+                    "HTTP/1.1 200 OK\r\nContent-Length: 999999999999999\r\n\r\nabc", false,
+                    QueryErrorKind::TooLarge),
+            Rejects("ConflictingLengths",
+                    "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", false,
+                    QueryErrorKind::Malformed)),
         testing::Values(std::size_t{1}, std::size_t{7}, std::string::npos)),
     [](const auto& info) {
         const std::size_t piece = std::get<1>(info.param);
@@ -106,14 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ReplyReaderTest, ReadsABodyPastBeastsDefaultLimit) {
-    const ReaderCase big{"BigBody",
-                         "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kBigBody.size()) +
-                             "\r\n\r\n" + kBigBody,
-                         false,
-                         200,
-                         kBigBody,
-                         true};
-    EXPECT_TRUE(Read(big, 64 * 1024).body == kBigBody);
+    const ReadOutcome outcome =
+        Read(Reads("BigBody",
+                   "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kBigBody.size()) +
+                       "\r\n\r\n" + kBigBody,
+                   false, 200, kBigBody, true),
+             64 * 1024);
+    ASSERT_EQ(outcome.ends, Ends::Reply);
+    EXPECT_TRUE(outcome.reply.body == kBigBody);
 }
 
 // Leading zeros make a chunk-size line as long as a site likes; the lines count against the head
@@ -125,16 +173,15 @@ TEST(ReplyReaderTest, ChunkSizeLinesCountAgainstTheHeadAllowance) {
         for (int i = 0; i < chunks; ++i)
             bytes += paddedChunk;
         bytes += "0\r\n\r\n";
-        const ReaderCase padded{"PaddedChunkSizes",
-                                bytes,
-                                false,
-                                200,
-                                std::string(static_cast<std::size_t>(chunks), 'h'),
-                                true};
-        if (fits)
-            EXPECT_EQ(Read(padded, 64 * 1024).body, padded.body) << chunks << " chunks";
-        else
-            EXPECT_THROW(Read(padded, 64 * 1024), QueryError) << chunks << " chunks";
+        const ReadOutcome outcome =
+            Read(Reads("PaddedChunkSizes", bytes, false, 200, {}, true), 64 * 1024);
+        if (fits) {
+            ASSERT_EQ(outcome.ends, Ends::Reply) << chunks << " chunks";
+            EXPECT_EQ(outcome.reply.body, std::string(static_cast<std::size_t>(chunks), 'h'));
+        } else {
+            ASSERT_EQ(outcome.ends, Ends::Rejected) << chunks << " chunks";
+            EXPECT_EQ(outcome.rejectedAs, QueryErrorKind::TooLarge);
+        }
     }
 }
 

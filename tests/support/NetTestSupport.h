@@ -6,8 +6,13 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <ostream>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -59,6 +64,25 @@ inline loopback::Reply Ok(const std::string& body,
 
 inline std::string TokenHtml(const std::string& token) {
     return "<form><input type='hidden' name='qm_token' value='" + token + "'/></form>";
+}
+
+// Runs a request that must fail and returns its error. One that succeeds, or fails with another
+// kind than `kind` when one is given, fails the test at the caller's line and returns nothing.
+inline std::optional<QueryError>
+ExpectFailure(const std::function<void()>& request, std::optional<QueryErrorKind> kind = {},
+              std::source_location where = std::source_location::current()) {
+    try {
+        request();
+    } catch (const QueryError& error) {
+        if (!kind || error.Kind() == *kind)
+            return error;
+        ADD_FAILURE_AT(where.file_name(), where.line())
+            << "the request failed with " << testing::PrintToString(error.Kind()) << " ("
+            << error.what() << "), not " << testing::PrintToString(*kind);
+        return std::nullopt;
+    }
+    ADD_FAILURE_AT(where.file_name(), where.line()) << "the request did not fail";
+    return std::nullopt;
 }
 
 // A header field of 64 KiB: larger than any buffer a reader may start with.

@@ -182,22 +182,5 @@ TEST(DeviceRows, RealisticResultPage) {
                                   "延保状态:未购买\n")));
 }
 
-struct BetweenCase {
-    const char16_t* source;
-    const char16_t* expected;
-};
-
-TEST(ExtractBetween, FirstMarkersFromTheStart) {
-    const BetweenCase cases[] = {
-        {u"x<b>v</b>y", u"v"},   {u"<b></b>", u""},        {u"</b><b>v", u""},
-        {u"<b>v", u""},          {u"v</b>", u""},          {u"<b> v </b><b>w</b>", u" v "},
-        {u"</b>x<b>v</b>", u""}, {u"<b>a</b>b</b>", u"a"}, {u"", u""},
-    };
-    for (const BetweenCase& c : cases) {
-        EXPECT_EQ(ExtractBetween(c.source, u"<b>", u"</b>"), QString::fromUtf16(c.expected))
-            << QString::fromUtf16(c.source).toStdString();
-    }
-}
-
 } // namespace
 } // namespace xjt

@@ -43,5 +43,22 @@ TEST(TextOps, CopyNeverFails) {
     }
 }
 
+struct BetweenCase {
+    const char16_t* source;
+    const char16_t* expected;
+};
+
+TEST(TextOps, ExtractBetweenTakesTheFirstMarkersFromTheStart) {
+    const BetweenCase cases[] = {
+        {u"x<b>v</b>y", u"v"},   {u"<b></b>", u""},        {u"</b><b>v", u""},
+        {u"<b>v", u""},          {u"v</b>", u""},          {u"<b> v </b><b>w</b>", u" v "},
+        {u"</b>x<b>v</b>", u""}, {u"<b>a</b>b</b>", u"a"}, {u"", u""},
+    };
+    for (const BetweenCase& c : cases) {
+        EXPECT_EQ(ExtractBetween(c.source, u"<b>", u"</b>"), QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.source).toStdString();
+    }
+}
+
 } // namespace
 } // namespace xjt

@@ -1,4 +1,5 @@
 #include "MessageBox.h"
+#include "BoxCopy.h"
 #include "ModalBoxes.h"
 #include "ServiceDesk.h"
 #include "SystemWindow.h"
@@ -6,7 +7,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,24 @@ TEST(MessageBoxTest, OfferIsAnOwnerlessApplicationModalInformationBox) {
 TEST(MessageBoxTest, AnswerNoOpensNothing) {
     test::AnswerMessageBox answer([](test::ShownBox& box) { box.click(QMessageBox::No); });
     EXPECT_FALSE(OfferAccepted());
+}
+
+// The buttons are copied as the system's boxes copy theirs: without the marks of their mnemonics,
+// and a doubled "&", which shows as one, as one.
+TEST(MessageBoxTest, CtrlCCopiesButtonsWithoutTheirMnemonicMarks) {
+    QMessageBox box(QMessageBox::Information, kCaption, kQuestion, QMessageBox::NoButton);
+    for (const char16_t* text : {u"是(&Y)", u"否(&N)", u"R&&D", u"&&&A", u"尾&"})
+        box.addButton(QString::fromUtf16(text), QMessageBox::AcceptRole);
+    CopyWholeBoxOnCtrlC(box);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(box.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+
+    const QString line = QStringLiteral("---------------------------\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              line + kCaption + u'\n' + line + kQuestion + u'\n' + line +
+                  QStringLiteral("是(Y)   否(N)   R&D   &A   尾   \n") + line);
 }
 
 } // namespace

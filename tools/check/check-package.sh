@@ -43,7 +43,7 @@ done
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == xunjitong ]] || fail "package name $(field Package)"
 [[ -n $(field Maintainer) ]] || fail "no maintainer"
-for dependency in qt6-translations-l10n libqt6widgets6 libc6; do
+for dependency in qt6-translations-l10n libqt6widgets6 libc6 libxlsxwriter4 libminizip1; do
     grep -qw "$dependency" <<<"$(field Depends)" || fail "Depends lacks $dependency"
 done
 [[ $(field Recommends) == "fonts-wqy-microhei | fonts-noto-cjk, xdg-utils" ]] ||

@@ -2,14 +2,9 @@
 
 #include <QStringEncoder>
 
-#include <utility>
-#include <vector>
-
 namespace xjt::demo {
 
 namespace {
-
-using Rows = std::vector<std::pair<QString, QString>>;
 
 QString Head(const QString& title, const QString& charset) {
     return QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -109,12 +104,16 @@ QString DeviceResultPage(const QString& imeiOrSerial) {
     if (!known)
         return Notice(QStringLiteral("此序列号无效，建议去官网继续查询！"));
 
-    QString page = Head(QStringLiteral("苹果序列号查询结果"), QStringLiteral("gbk")) +
-                   QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"1\" "
-                                  "class=\"result\">\r\n");
-    for (const auto& [label, value] : SampleDevice(id))
-        page += DeviceRow(label, value);
-    return page + QStringLiteral("</table>\r\n") + Foot();
+    return Head(QStringLiteral("苹果序列号查询结果"), QStringLiteral("gbk")) +
+           DeviceRowsTable(SampleDevice(id)) + Foot();
+}
+
+QString DeviceRowsTable(const Rows& rows) {
+    QString table = QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"1\" "
+                                   "class=\"result\">\r\n");
+    for (const auto& [label, value] : rows)
+        table += DeviceRow(label, value);
+    return table + QStringLiteral("</table>\r\n");
 }
 
 QString IccidResultPage(const QString& iccid, const QString& token) {

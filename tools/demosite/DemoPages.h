@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // The pages of the demo lookup site, as a Chinese site would send them.
 namespace xjt::demo {
 
@@ -13,6 +16,12 @@ QString DeviceResultPage(const QString& imeiOrSerial);
 QString IccidResultPage(const QString& iccid, const QString& token);
 QString ServicePage(const QString& key);
 QString BadTokenPage();
+
+// Label/value rows, as a result page lists them.
+using Rows = std::vector<std::pair<QString, QString>>;
+// The table of a device result page with these rows, in the site's markup (tests build their
+// result pages with it too).
+QString DeviceRowsTable(const Rows& rows);
 
 // GBK bytes, the way the lookup site encodes its pages.
 QByteArray Gbk(const QString& text);

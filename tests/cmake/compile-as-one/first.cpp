@@ -1,0 +1,7 @@
+int FromOwnOptions();
+int FromOwnDefinitions();
+int FromOwnInclude();
+
+int main() {
+    return FromOwnOptions() + FromOwnDefinitions() + FromOwnInclude();
+}

@@ -1,0 +1,4 @@
+#include "OwnHeader.h"
+int FromOwnInclude() {
+    return kOwnValue;
+}

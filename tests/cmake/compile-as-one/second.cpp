@@ -1,0 +1,3 @@
+int Second() {
+    return 0;
+}
