@@ -6,7 +6,8 @@
 //                                           during a run (the table is asked to repaint all the
 //                                           time); delay_ms makes the site wait before each reply
 //                                           (a slow site: the lookups' wait callback paints)
-//   xjt_list_bench memory [rows]            the peak resident set size after a run to the end
+//   xjt_list_bench memory [rows]            the peak resident set size after a run to the end,
+//                                           the site in a process of its own (Linux)
 //   xjt_list_bench time [rows] [runs]       the time per lookup in the window against
 //                                           xunjitong-batch's run function, in turns; medians
 //   xjt_list_bench scroll [rows]            a table of rows with records scrolled through page
@@ -29,7 +30,10 @@
 #include <QTimer>
 
 #ifdef Q_OS_UNIX
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -182,17 +186,47 @@ void Gap(int rows, std::chrono::milliseconds delay, bool wholeTable) {
         longestTurn, gaps.paints_, gaps.longest_);
 }
 
-int Memory(int rows) {
-    const auto site = SampleRowsSite(std::chrono::milliseconds(0));
-    QTemporaryDir dir;
-    WindowRun(QString::fromStdString(site->BaseUrl()), ListFile(dir, rows), dir, rows);
+long PeakKiB() {
 #ifdef Q_OS_UNIX
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d rows: peak RSS %ld KiB\n", rows, usage.ru_maxrss);
+    return usage.ru_maxrss;
+#else
+    return 0;
 #endif
+}
+
+// The site runs in a process of its own, so that what it keeps of every request does not count.
+int Memory(int rows, const QString& base) {
+    QTemporaryDir dir;
+    WindowRun(base, ListFile(dir, rows), dir, rows);
+    std::printf("%d rows: peak RSS %ld KiB\n", rows, PeakKiB());
     return 0;
 }
+
+#ifdef Q_OS_UNIX
+// The demo site in a child process, started before anything of Qt's runs threads; its address.
+QString SiteProcess(pid_t& child) {
+    int address[2];
+    if (pipe(address) != 0)
+        std::exit(1);
+    child = fork();
+    if (child == 0) {
+        close(address[0]);
+        const auto site = SampleRowsSite(std::chrono::milliseconds(0));
+        const std::string base = site->BaseUrl() + "\n";
+        if (write(address[1], base.data(), base.size()) != static_cast<ssize_t>(base.size()))
+            _exit(1);
+        for (;;)
+            pause();
+    }
+    close(address[1]);
+    char base[128] = {};
+    if (read(address[0], base, sizeof base - 1) <= 0)
+        std::exit(1);
+    return QString::fromLatin1(base).trimmed();
+}
+#endif
 
 int Scroll(int rows) {
     QTemporaryDir dir;
@@ -220,8 +254,9 @@ int Scroll(int rows) {
     }
     const double longest = *std::max_element(paints.begin(), paints.end());
     std::printf("%d rows with %d columns, %zu pages scrolled: repaint median %.2f ms, longest "
-                "%.2f ms\n",
-                rows, window.Model().columnCount(), paints.size(), Median(paints), longest);
+                "%.2f ms; peak RSS %ld KiB\n",
+                rows, window.Model().columnCount(), paints.size(), Median(paints), longest,
+                PeakKiB());
     return 0;
 }
 
@@ -267,8 +302,20 @@ int Time(int rows, int runs) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     const char* mode = argc > 1 ? argv[1] : "gap";
+#ifdef Q_OS_UNIX
+    if (std::strcmp(mode, "memory") == 0) {
+        pid_t site = 0;
+        const QString base = xjt::bench::SiteProcess(site);
+        QApplication app(argc, argv);
+        const int status =
+            xjt::bench::Memory(argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000, base);
+        kill(site, SIGTERM);
+        waitpid(site, nullptr, 0);
+        return status;
+    }
+#endif
+    QApplication app(argc, argv);
     const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
     const int third = argc > 3 ? std::atoi(argv[3]) : -1;
     if (std::strcmp(mode, "gap") == 0) {
@@ -276,8 +323,6 @@ int main(int argc, char** argv) {
             xjt::bench::Gap(rows, std::chrono::milliseconds(std::max(0, third)), wholeTable);
         return 0;
     }
-    if (std::strcmp(mode, "memory") == 0)
-        return xjt::bench::Memory(rows);
     if (std::strcmp(mode, "scroll") == 0)
         return xjt::bench::Scroll(argc > 2 ? rows : 10000);
     if (std::strcmp(mode, "time") == 0)

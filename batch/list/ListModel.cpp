@@ -13,6 +13,9 @@ using namespace batch;
 
 namespace {
 
+// Ends a label's value in ListRow::labelValues: the unit separator, which no page text holds.
+constexpr QChar kCellEnd(0x1F);
+
 ListRow WaitingRow(const QString& identifier) {
     ListRow row;
     row.identifier = identifier;
@@ -20,6 +23,21 @@ ListRow WaitingRow(const QString& identifier) {
     row.checkDigit =
         row.kind == IdentifierKind::Device ? ImeiCheckDigit(identifier) : CheckDigit::NotImei;
     return row;
+}
+
+// The values of `rows` under `labels`, as ListRow::labelValues holds them; a label the record has
+// twice gets both values, one a line, as in the tables.
+QString JoinedValues(const std::vector<batch::Row>& rows, const QStringList& labels) {
+    QStringList cells(labels.size());
+    for (const auto& [label, value] : rows) {
+        QString& cell = cells[labels.indexOf(label)];
+        cell = cell.isEmpty() ? value : cell + u'\n' + value;
+    }
+    while (!cells.isEmpty() && cells.back().isEmpty())
+        cells.removeLast();
+    QString joined = cells.join(kCellEnd);
+    joined.squeeze();
+    return joined;
 }
 
 bool Failed(const ListRow& row) {
@@ -51,13 +69,8 @@ QString ListModel::StatusWords(const ListRow& row) {
     return OutcomeWords(row.record);
 }
 
-QString ListModel::LabelValue(const ListRow& row, const QString& label) const {
-    QString cell;
-    for (const auto& [rowLabel, value] : row.record.rows) {
-        if (rowLabel == label)
-            cell = cell.isEmpty() ? value : cell + u'\n' + value;
-    }
-    return cell;
+QString ListModel::LabelValue(const ListRow& row, int label) const {
+    return row.labelValues.section(kCellEnd, label, label);
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
@@ -85,7 +98,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         case kOfferPage:
             return row.record.offerUrl;
         default:
-            return LabelValue(row, labels_.Labels().value(index.column() - kFirstLabel));
+            return LabelValue(row, index.column() - kFirstLabel);
         }
     case Qt::DecorationRole:
         if (index.column() != kStatus || row.state != RowState::Done)
@@ -185,12 +198,12 @@ void ListModel::SetWaiting(int row) {
     Count(listRow, -1);
     listRow.state = RowState::Waiting;
     listRow.record = {};
+    listRow.labelValues.clear();
     firstWaiting_ = std::min(firstWaiting_, static_cast<std::size_t>(row));
     RowChanged(row);
 }
 
 void ListModel::SetDone(int row, BatchRecord record) {
-    record.paneLines.clear();
     const bool newLabel =
         std::any_of(record.rows.cbegin(), record.rows.cend(),
                     [&](const batch::Row& r) { return !labels_.Labels().contains(r.first); });
@@ -205,6 +218,10 @@ void ListModel::SetDone(int row, BatchRecord record) {
     ListRow& listRow = rows_[static_cast<std::size_t>(row)];
     Count(listRow, -1);
     listRow.state = RowState::Done;
+    listRow.labelValues = JoinedValues(record.rows, labels_.Labels());
+    record.rows.clear();
+    record.rows.shrink_to_fit();
+    record.paneLines.clear();
     listRow.record = std::move(record);
     Count(listRow, +1);
     RowChanged(row);

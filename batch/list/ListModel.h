@@ -18,14 +18,16 @@ enum class RowState {
     Done,     // its record is in
 };
 
-// One identifier of the list and, once looked up, its record (without the pane's lines, which the
-// run's journal keeps, so that a long list stays small in memory).
+// One identifier of the list and, once looked up, its record. The run's journal keeps the record
+// whole; a row keeps only what the table shows, its label values in one string, so that 20,000
+// rows stay small in memory.
 struct ListRow {
     QString identifier;
     batch::IdentifierKind kind = batch::IdentifierKind::Device;
     batch::CheckDigit checkDigit = batch::CheckDigit::NotImei;
     RowState state = RowState::Waiting;
-    batch::BatchRecord record; // set when Done
+    batch::BatchRecord record; // when Done: without its rows and pane lines
+    QString labelValues;       // each label's value in the order of Labels(), separated by kCellEnd
 };
 
 // The list as a table: 号码, 类型, IMEI校验位, 状态, 付费查询页, then one column per row label in
@@ -69,7 +71,7 @@ public:
     static QString StatusWords(const ListRow& row);
 
 private:
-    QString LabelValue(const ListRow& row, const QString& label) const;
+    QString LabelValue(const ListRow& row, int label) const;
     void Count(const ListRow& row, int sign);
     void RowChanged(int row);
 
