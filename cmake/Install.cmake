@@ -1,17 +1,19 @@
-# What `cmake --install` puts on a desktop system: the program, the batch program and the demo
-# site, the menu entry,
-# the icons, the AppStream data, the man page and the licence. Every desktop file is named by the
-# application id, which the program also gives the window system.
+# What `cmake --install` puts on a desktop system: the program, the list window, the batch program
+# and the demo site, the menu entries, the icons, the AppStream data, the man pages and the
+# licence. Every desktop file is named by its program's application id, which the program also
+# gives the window system; the list window has the main program's icon.
 include(GNUInstallDirs)
 
 # The programs go in stripped even without `cmake --install --strip`, as a desktop system wants.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
-install(TARGETS xunjitong xunjitong-batch xunjitong-demo-site
+install(TARGETS xunjitong xunjitong-list xunjitong-batch xunjitong-demo-site
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(share ${PROJECT_SOURCE_DIR}/share)
 configure_file(${share}/xunjitong.desktop.in ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.desktop
     @ONLY)
+configure_file(${share}/xunjitong-list.desktop.in
+    ${PROJECT_BINARY_DIR}/share/${XJT_LIST_APP_ID}.desktop @ONLY)
 # The homepage and the screenshot appear only when the build names them, so that the data never
 # points at an address that does not exist.
 function(xjt_xml_escaped out text)
@@ -25,24 +27,38 @@ if(XJT_HOMEPAGE_URL)
     xjt_xml_escaped(url "${XJT_HOMEPAGE_URL}")
     set(XJT_METAINFO_HOMEPAGE "  <url type=\"homepage\">${url}</url>\n\n")
 endif()
-set(XJT_METAINFO_SCREENSHOTS "")
-if(XJT_SCREENSHOT_URL)
-    xjt_xml_escaped(url "${XJT_SCREENSHOT_URL}")
-    string(CONCAT XJT_METAINFO_SCREENSHOTS
-        "  <screenshots>\n"
-        "    <screenshot type=\"default\">\n"
-        "      <caption>The main window at start, with its introduction text</caption>\n"
-        "      <caption xml:lang=\"zh-CN\">启动时的主窗口及其介绍文字</caption>\n"
-        "      <image>${url}</image>\n"
-        "    </screenshot>\n"
-        "  </screenshots>\n\n")
-endif()
+# A component's screenshot: <screenshots> with one image at URL, captioned in English and Chinese.
+function(xjt_metainfo_screenshot out url caption caption_zh)
+    set(text "")
+    if(url)
+        xjt_xml_escaped(url "${url}")
+        string(CONCAT text
+            "  <screenshots>\n"
+            "    <screenshot type=\"default\">\n"
+            "      <caption>${caption}</caption>\n"
+            "      <caption xml:lang=\"zh-CN\">${caption_zh}</caption>\n"
+            "      <image>${url}</image>\n"
+            "    </screenshot>\n"
+            "  </screenshots>\n\n")
+    endif()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+set(XJT_LIST_SCREENSHOT_URL "" CACHE STRING
+    "Where docs/list.png is published for the list window's AppStream data, or empty for none")
+xjt_metainfo_screenshot(XJT_METAINFO_SCREENSHOTS "${XJT_SCREENSHOT_URL}"
+    "The main window at start, with its introduction text" "启动时的主窗口及其介绍文字")
+xjt_metainfo_screenshot(XJT_LIST_METAINFO_SCREENSHOTS "${XJT_LIST_SCREENSHOT_URL}"
+    "The list window after a short list was looked up" "查完一个小列表后的批量查询窗口")
 configure_file(${share}/xunjitong.metainfo.xml.in
     ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.desktop
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.metainfo.xml
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(${share}/xunjitong-list.metainfo.xml.in
+    ${PROJECT_BINARY_DIR}/share/${XJT_LIST_APP_ID}.metainfo.xml @ONLY)
+foreach(id ${XJT_APP_ID} ${XJT_LIST_APP_ID})
+    install(FILES ${PROJECT_BINARY_DIR}/share/${id}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${PROJECT_BINARY_DIR}/share/${id}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endforeach()
 
 # The small sizes are the ones compiled into the program as well; the large ones are the
 # desktop's alone.
@@ -60,7 +76,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/xunjitong.svg
 
 # The man pages name the site addresses this build asks, and the demo site's port.
 set(man_pages)
-foreach(page xunjitong xunjitong-batch xunjitong-demo-site)
+foreach(page xunjitong xunjitong-list xunjitong-batch xunjitong-demo-site)
     configure_file(${share}/${page}.1.in ${PROJECT_BINARY_DIR}/${page}.1 @ONLY)
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${page}.1.gz
         COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/${page}.1 > ${PROJECT_BINARY_DIR}/${page}.1.gz

@@ -1,6 +1,7 @@
 # What a Windows user downloads: an installer (CPack NSIS) and a portable zip, both holding
-# xunjitong.exe and the console program xunjitong-batch.exe with the Qt, ICU and MinGW runtime
-# DLLs they load, the platform plugin, Qt's Chinese texts and a qt.conf that points Qt at them.
+# xunjitong.exe, the list window xunjitong-list.exe and the console program xunjitong-batch.exe
+# with the Qt, ICU and MinGW runtime DLLs they load, the platform plugin, Qt's Chinese texts and
+# a qt.conf that points Qt at them.
 # The zip also holds the demo lookup site.
 
 set(XJT_MINGW_RUNTIME libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
@@ -8,7 +9,7 @@ set(XJT_ICU_DLLS icuuc icuin icudt)
 
 # The programs go in stripped, whichever part of the install asks for them.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" ALL_COMPONENTS)
-install(TARGETS xunjitong xunjitong-batch RUNTIME DESTINATION .)
+install(TARGETS xunjitong xunjitong-list xunjitong-batch RUNTIME DESTINATION .)
 # Only the zip asks for this one (cmake/WindowsPackageEach.cmake).
 install(TARGETS xunjitong-demo-site RUNTIME DESTINATION . COMPONENT demo EXCLUDE_FROM_ALL)
 
@@ -66,8 +67,9 @@ set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/icons/mainicon.ico)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-# The Start menu has the window alone: the batch program is run from a console.
-set(CPACK_PACKAGE_EXECUTABLES xunjitong "青石寻机通")
+# The Start menu has the two windows, each with its program's icon (MAINICON); the batch program
+# is run from a console.
+set(CPACK_PACKAGE_EXECUTABLES xunjitong "青石寻机通" xunjitong-list "青石寻机通 · 批量查询")
 set(CPACK_NSIS_MODIFY_PATH OFF)
 
 include(CPack)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package of xunjitong in build-package/ (the program and the demo site, no
+# Builds the Debian package of xunjitong in build-package/ (the programs and the demo site, no
 # tests, compiled as the default build compiles them, stripped when installed) and prints the path
 # of the .deb it writes, its only output on stdout.
 # usage: tools/package.sh [CMAKE_OPTION]...
@@ -14,7 +14,8 @@ bash tools/setup.sh package
 build=build-package
 cmake --preset package "$@"
 # Only what the package holds; cpack fails on anything installed but not built.
-cmake --build "$build" --target xunjitong xunjitong-batch xunjitong-demo-site xunjitong-man
+cmake --build "$build" --target xunjitong xunjitong-list xunjitong-batch xunjitong-demo-site \
+    xunjitong-man
 rm -f "$build"/xunjitong_*.deb
 (cd "$build" && cpack >/dev/null)
 ls "$PWD/$build"/xunjitong_*.deb >&3

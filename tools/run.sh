@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
 # Builds xunjitong, starts the demo lookup site, and opens the window; closing the window stops
 # the site. Without a display the window opens in a virtual X server that nobody sees.
+# usage: tools/run.sh             the main window
+#        tools/run.sh list [FILE] the list window (xunjitong-list), with FILE opened as its list
 set -euo pipefail
+program=app/xunjitong
+arguments=()
+case ${1:-} in
+"") ;;
+list)
+    program=batch/xunjitong-list
+    # The list is named from where the caller stands.
+    [[ -n ${2:-} ]] && arguments=("$(realpath -- "$2")")
+    ;;
+*) echo "usage: $0 [list [FILE]]" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 source tools/lib/x11.sh
 
@@ -13,7 +26,7 @@ if [[ -f build/CMakeCache.txt ]]; then
 else
     cmake --preset run
 fi
-cmake --build build --target xunjitong xunjitong-demo-site
+cmake --build build --target "$(basename "$program")" xunjitong-demo-site
 
 site=build/tools/demosite/xunjitong-demo-site
 site_pid=""
@@ -34,8 +47,8 @@ else
 fi
 
 if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
-    build/app/xunjitong
+    "build/$program" "${arguments[@]}"
 else
     echo "no display: opening the window in a virtual X server (xvfb-run); it is not visible"
-    xjt_xvfb build/app/xunjitong
+    xjt_xvfb "build/$program" "${arguments[@]}"
 fi

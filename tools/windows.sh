@@ -2,8 +2,9 @@
 # The Windows program, built on this Debian machine: installs the cross tools and Wine, builds ICU,
 # Qt and GoogleTest for Windows once (cached outside the tree), cross-builds xunjitong and its
 # tests with warnings as errors, runs the tests under Wine, makes the installer and the portable
-# zip, checks that the zip's program starts from the unpacked zip alone, and that the installer
-# installs a program that completes a device lookup against the demo site.
+# zip, checks that the zip's programs start from the unpacked zip alone, and that the installer
+# installs a program that completes a device lookup against the demo site and a list window that
+# looks up a list there and exports it.
 #   tools/windows.sh [--screenshot]   all of it; --screenshot also writes docs/windows.png
 #   tools/windows.sh test             build, tests and the zip check (what tools/test.sh runs)
 set -euo pipefail

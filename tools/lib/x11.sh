@@ -1,6 +1,8 @@
 # Helpers for scripts that run xunjitong's real window in an X server; source this file.
 
 XJT_CAPTION='青石寻机通 V1  苹果手机信息查询,提供专业找回被偷被盗被抢手机服务'
+# The list window's (xunjitong-list) caption when it opens.
+XJT_LIST_CAPTION='青石寻机通 · 批量查询'
 XJT_SCREEN='-screen 0 1024x768x24'
 
 # Runs a command in a virtual X server of its own.
@@ -16,23 +18,25 @@ xjt_in_xvfb() {
     fi
 }
 
-# Prints the id of the top-level window captioned $XJT_CAPTION once it is mapped; fails when
-# process $1 ends first or no such window shows within 20 seconds.
+# Prints the id of the first mapped window captioned $2 ($XJT_CAPTION when not given) once there
+# is one (a program may hold unmapped windows of the same caption, as Wine's dialogs do); fails
+# when process $1 ends first or no such window shows within 20 seconds.
 xjt_wait_for_window() {
-    local pid=$1 window
+    local pid=$1 caption=${2:-$XJT_CAPTION} window
     for _ in $(seq 200); do
-        window=$(xwininfo -root -tree | grep -F "\"$XJT_CAPTION\"" | awk '{print $1}' | head -n1 || true)
-        if [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
-            echo "$window"
-            return 0
-        fi
+        for window in $(xwininfo -root -tree | grep -F "\"$caption\"" | awk '{print $1}' || true); do
+            if xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
+                echo "$window"
+                return 0
+            fi
+        done
         if ! kill -0 "$pid" 2>/dev/null; then
-            echo "xunjitong ended before showing its window" >&2
+            echo "the program ended before showing its window" >&2
             return 1
         fi
         sleep 0.1
     done
-    echo "no window captioned \"$XJT_CAPTION\" appeared" >&2
+    echo "no window captioned \"$caption\" appeared" >&2
     return 1
 }
 

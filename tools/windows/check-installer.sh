@@ -2,7 +2,9 @@
 # Installs the program with its installer, silently, into a Wine prefix of its own, starts the
 # installed program in a virtual X server and runs one device lookup against the demo site (the
 # Linux build of it, on the port the program asks): the pane must show the site's GBK rows
-# decoded. With --screenshot it saves the window after the lookup to docs/windows.png.
+# decoded. The list window has its Start-menu entry, looks up a list of two against the same site
+# and exports it as a workbook. With --screenshot it saves the main window after the lookup to
+# docs/windows.png.
 #   tools/windows/check-installer.sh INSTALLER DEMO_SITE [--screenshot]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,6 +34,15 @@ menu=$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/青石寻机通/*
 echo "Start menu: $menu"
 [[ $menu == *青石寻机通.lnk* && $menu == *Uninstall.lnk* ]] ||
     { echo "FAIL: no Start-menu entries for the program and its uninstaller" >&2; exit 1; }
+# The list window's entry starts the installed xunjitong-list.exe, whose icon it shows.
+list_program="$(dirname "$program")/xunjitong-list.exe"
+list_entry=$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/青石寻机通/青石寻机通 · 批量查询.lnk')
+[[ -f $list_program && -n $list_entry ]] ||
+    { echo "FAIL: no xunjitong-list.exe or no Start-menu entry 青石寻机通 · 批量查询" >&2; exit 1; }
+python3 -c 'import sys; d = open(sys.argv[1], "rb").read()
+sys.exit(not any(sys.argv[2].encode(e) in d for e in ("ascii", "utf-16-le")))' \
+    "$list_entry" 'xunjitong\xunjitong-list.exe' ||
+    { echo "FAIL: the entry 青石寻机通 · 批量查询 does not start xunjitong-list.exe" >&2; exit 1; }
 # The console program sits beside the window's, started from a console: no entry of its own.
 [[ -f "$(dirname "$program")/xunjitong-batch.exe" ]] ||
     { echo "FAIL: the installer put no xunjitong-batch.exe beside the program" >&2; exit 1; }
@@ -69,10 +80,46 @@ if [[ $shot == --screenshot ]]; then
 fi
 [[ $pane == *激活时间:2016-03-12* && $pane == *查询结束* ]] ||
     { echo "FAIL: the lookup did not show the demo site's rows" >&2; exit 1; }
-# Closed as a user closes it; then the uninstaller, which runs a copy of itself and returns at
-# once: the copy gets a minute.
+# Closed as a user closes it.
 wmctrl -i -c "$window"
 timeout 30 tail --pid="$app" -f /dev/null || { echo "FAIL: the program did not end on close" >&2; exit 1; }
+# The installed list window, given a list on its command line as Windows gives a file dropped on
+# its icon, looks it up against the demo site (Return starts the run; the caption counts it and
+# is the plain one again at the end), exports the table through its file dialog, and ends when
+# closed.
+printf '013469002773804\r\n898600F7171271417515\r\n' >"$work/list.txt"
+wine_run "$list_program" "$(xjt_windows_path "$work/list.txt")" &
+list_app=$!
+pids+=($list_app)
+list_window=$(xjt_wait_for_window "$list_app" "$XJT_LIST_CAPTION")
+echo "the installed list window shows its window $list_window"
+sleep 1 # the first paint
+xdotool windowfocus --sync "$list_window" key Return
+caption() { xprop -id "$list_window" _NET_WM_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p'; }
+counted=""
+for _ in $(seq 120); do
+    sleep 0.5
+    title=$(caption)
+    [[ $title == *"/2 · $XJT_LIST_CAPTION" ]] && counted=$title
+    [[ -n $counted && $title == "$XJT_LIST_CAPTION" ]] && break
+done
+[[ -n $counted && $title == "$XJT_LIST_CAPTION" ]] ||
+    { echo "FAIL: the list window's run did not end within a minute (\"$title\")" >&2; exit 1; }
+echo "the list window looked up its list (\"$counted\")"
+xdotool windowfocus --sync "$list_window" key alt+e
+dialog=$(xjt_wait_for_window "$list_app" "导出 Excel 表格")
+sleep 1
+xdotool windowfocus --sync "$dialog" key ctrl+a type "$(xjt_windows_path "$work/found.xlsx")"
+xdotool key Return
+for _ in $(seq 40); do [[ -s $work/found.xlsx ]] && break; sleep 0.5; done
+cells=$(unzip -p "$work/found.xlsx" 2>/dev/null || true)
+[[ $cells == *'>013469002773804<'* && $cells == *'>898600F7171271417515<'* ]] ||
+    { echo "FAIL: the list window exported no workbook of its list" >&2; exit 1; }
+echo "the list window exported found.xlsx, $(stat -c %s "$work/found.xlsx") bytes"
+wmctrl -i -c "$list_window"
+timeout 30 tail --pid="$list_app" -f /dev/null ||
+    { echo "FAIL: the list window did not end on close" >&2; exit 1; }
+# The uninstaller runs a copy of itself and returns at once: the copy gets a minute.
 timeout 120 "$XJT_WINE" "$(dirname "$program")/Uninstall.exe" /S
 for _ in $(seq 60); do [[ -e $program ]] && sleep 1; done
 [[ ! -e $program ]] || { echo "FAIL: the uninstaller left $(ls "$(dirname "$program")")" >&2; exit 1; }

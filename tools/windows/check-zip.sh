@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks the portable zip: it holds exactly the program, the batch program, the DLLs and plugin
-# they load, Qt's Chinese texts, qt.conf and the demo site; unpacked alone (no Qt, ICU or MinGW
-# folder on Wine's DLL path), its batch program starts and its program shows its window under
-# Wine.
+# Checks the portable zip: it holds exactly the program, the list window, the batch program, the
+# DLLs and plugin they load, Qt's Chinese texts, qt.conf and the demo site; the two windows are
+# GUI programs with the icon and their own version texts; unpacked alone (no Qt, ICU or MinGW
+# folder on Wine's DLL path), its batch program starts and both windows show under Wine.
 #   tools/windows/check-zip.sh ZIP
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,6 +34,7 @@ $top/translations/
 $top/translations/qtbase_zh_CN.qm
 $top/xunjitong-batch.exe
 $top/xunjitong-demo-site.exe
+$top/xunjitong-list.exe
 $top/xunjitong.exe
 EOF_LIST
 unzip -Z1 "$zip" | sort >"$work/actual"
@@ -43,14 +44,34 @@ if ! diff -u "$work/expected" "$work/actual"; then
 fi
 
 unzip -q "$zip" -d "$work/unpacked"
+# gui_program EXE DESCRIPTION: EXE runs in the GUI subsystem (no console opens with it), with
+# MAINICON, which Windows shows for it and its Start-menu entry, and its version texts.
+gui_program() {
+    local exe=$work/unpacked/$top/$1 header
+    header=$(x86_64-w64-mingw32-objdump -p "$exe")
+    grep -qE '^Subsystem.*\(Windows GUI\)' <<<"$header" ||
+        { echo "FAIL: $1 is not a GUI-subsystem program" >&2; exit 1; }
+    grep -qE 'Entry: name: .*: MAINICON,' <<<"$header" || { echo "FAIL: $1 has no MAINICON" >&2; exit 1; }
+    python3 -c 'import sys; d = open(sys.argv[1], "rb").read()
+sys.exit(not all(t.encode("utf-16-le") in d for t in sys.argv[2:]))' "$exe" "$2" "$1" ||
+        { echo "FAIL: the version texts of $1 do not name \"$2\" and $1" >&2; exit 1; }
+}
+gui_program xunjitong.exe "青石寻机通"
+gui_program xunjitong-list.exe "青石寻机通 · 批量查询"
 batch=$(timeout 120 "$XJT_WINE" "$work/unpacked/$top/xunjitong-batch.exe" --version 2>/dev/null | tr -d '\r')
 [[ $batch == "xunjitong-batch "* ]] ||
     { echo "FAIL: the zip's batch program did not start (\"$batch\")" >&2; exit 1; }
 echo "the zip's batch program starts: $batch"
-wine_run "$work/unpacked/$top/xunjitong.exe" &
-program=$!
-window=$(xjt_wait_for_window "$program") || { echo "FAIL: no window from the unpacked zip" >&2; exit 1; }
-echo "the zip's program shows its window $window"
-kill "$program" 2>/dev/null || true
-wait "$program" 2>/dev/null || true
+# shows_window PROGRAM CAPTION: started from the unpacked zip, PROGRAM shows its window.
+shows_window() {
+    wine_run "$work/unpacked/$top/$1" &
+    local program=$! window
+    window=$(xjt_wait_for_window "$program" "$2") ||
+        { echo "FAIL: no window from the unpacked zip's $1" >&2; exit 1; }
+    echo "the zip's $1 shows its window $window"
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+}
+shows_window xunjitong.exe "$XJT_CAPTION"
+shows_window xunjitong-list.exe "$XJT_LIST_CAPTION"
 echo "zip check PASS: $(basename "$zip"), $(stat -c %s "$zip") bytes, $(wc -l <"$work/actual") entries"
