@@ -26,13 +26,15 @@ QStringList Devices(int count) {
     return devices;
 }
 
-// Pages of its own, each a little late, so that the run is still going when it is killed.
+// Pages of its own, each a little late, so that the run is still going when it is killed. Each
+// request gets its page by what it asks for: a killed window may leave a token request without
+// its result request.
 TestSite::Override SlowSite() {
-    return [](const Request&, int number) -> std::optional<Reply> {
+    return [](const Request& request, int number) -> std::optional<Reply> {
         Reply reply =
-            number % 2 == 0
-                ? batch::test::TokenPage(QStringLiteral("t%1").arg(number))
-                : batch::test::DeviceRowsPage({{QStringLiteral("型号"), QStringLiteral("iPhone")}});
+            request.head.starts_with("POST ")
+                ? batch::test::DeviceRowsPage({{QStringLiteral("型号"), QStringLiteral("iPhone")}})
+                : batch::test::TokenPage(QStringLiteral("t%1").arg(number));
         reply.delay = 20ms;
         return reply;
     };
