@@ -26,6 +26,18 @@ TestSite::TestSite(Override override) {
         });
 }
 
+std::vector<std::string> TestSite::RawRequestsWithSiteAsSite() const {
+    const std::string address = Base().mid(7).chopped(1).toStdString();
+    std::vector<std::string> requests;
+    for (const loopback::Request& request : Requests()) {
+        std::string raw = request.Raw();
+        for (std::size_t at; (at = raw.find(address)) != std::string::npos;)
+            raw.replace(at, address.size(), "SITE");
+        requests.push_back(raw);
+    }
+    return requests;
+}
+
 std::vector<std::string> TestSite::Targets() const {
     std::vector<std::string> targets;
     for (const loopback::Request& request : Requests())

@@ -19,19 +19,6 @@ const QStringList kIdentifiers{
     QStringLiteral("F2LQ8XJKGRY6"),    QStringLiteral("359000000000001"),
 };
 
-// The requests with the site's own address (its port differs) put as SITE.
-std::vector<std::string> Normalised(const TestSite& site) {
-    const std::string address = site.Base().mid(7).chopped(1).toStdString();
-    std::vector<std::string> requests;
-    for (const loopback::Request& request : site.Requests()) {
-        std::string raw = request.Raw();
-        for (std::size_t at; (at = raw.find(address)) != std::string::npos;)
-            raw.replace(at, address.size(), "SITE");
-        requests.push_back(raw);
-    }
-    return requests;
-}
-
 using SameRequests = BatchTest;
 
 TEST_F(SameRequests, AsTheWindowForEveryKindOfIdentifier) {
@@ -54,9 +41,9 @@ TEST_F(SameRequests, AsTheWindowForEveryKindOfIdentifier) {
                     Path(QStringLiteral("out.csv"))));
 
     EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
-    const std::vector<std::string> windowRequests = Normalised(windowSite);
+    const std::vector<std::string> windowRequests = windowSite.RawRequestsWithSiteAsSite();
     EXPECT_EQ(windowRequests.size(), 12u);
-    EXPECT_EQ(Normalised(*site), windowRequests);
+    EXPECT_EQ(site->RawRequestsWithSiteAsSite(), windowRequests);
 }
 
 } // namespace

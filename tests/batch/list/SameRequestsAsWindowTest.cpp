@@ -10,19 +10,6 @@
 namespace xjt::list::test {
 namespace {
 
-// The requests with the site's own address (its port differs) put as SITE.
-std::vector<std::string> Normalised(const TestSite& site) {
-    const std::string address = site.Base().mid(7).chopped(1).toStdString();
-    std::vector<std::string> requests;
-    for (const loopback::Request& request : site.Requests()) {
-        std::string raw = request.Raw();
-        for (std::size_t at; (at = raw.find(address)) != std::string::npos;)
-            raw.replace(at, address.size(), "SITE");
-        requests.push_back(raw);
-    }
-    return requests;
-}
-
 using SameRequests = ListTest;
 
 TEST_F(SameRequests, AsTheMainWindowForEveryKindOfIdentifier) {
@@ -45,9 +32,9 @@ TEST_F(SameRequests, AsTheMainWindowForEveryKindOfIdentifier) {
     window->PasteList(kDemoIdentifiers.join(u'\n'));
     ASSERT_TRUE(RunToEnd(*window));
 
-    const std::vector<std::string> windowRequests = Normalised(windowSite);
+    const std::vector<std::string> windowRequests = windowSite.RawRequestsWithSiteAsSite();
     EXPECT_EQ(windowRequests.size(), 12u);
-    EXPECT_EQ(Normalised(*site), windowRequests);
+    EXPECT_EQ(site->RawRequestsWithSiteAsSite(), windowRequests);
 }
 
 } // namespace
