@@ -7,8 +7,8 @@
 //
 //   xjt_batch_bench [identifiers] [runs]     200 identifiers, 5 runs by default
 
+#include "BatchTiming.h"
 #include "batch/BatchLookup.h"
-#include "console/BatchRun.h"
 #include "lookup/DeviceLookup.h"
 #include "lookup/LookupContext.h"
 #include "tools/demosite/DemoSite.h"
@@ -61,29 +61,6 @@ double AloneMicros(const QString& base) {
         std::exit(1);
     }
     return spent.count();
-}
-
-double BatchMicrosPerLookup(const QString& base, const QString& list, const QString& table,
-                            int identifiers) {
-    batch::BatchOptions options;
-    options.inputPath = list;
-    options.outputPath = table;
-    options.pause = std::chrono::milliseconds(0);
-    options.quiet = true;
-    options.queryBaseUrl = base;
-    options.serviceBaseUrl = kServiceBase;
-    const batch::BatchConsole console{[](const QString&) {},
-                                      [](const QByteArray&) { return QString(); },
-                                      batch::Progress::Mode::Quiet};
-    const std::atomic<bool> never{false};
-    const auto start = Clock::now();
-    const int status = batch::RunBatch(options, console, never);
-    const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
-    if (status != 0) {
-        std::fprintf(stderr, "the batch ended with status %d\n", status);
-        std::exit(1);
-    }
-    return spent.count() / identifiers;
 }
 
 int Run(int identifiers, int runs) {

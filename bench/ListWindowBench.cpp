@@ -15,7 +15,7 @@
 //
 // Defaults: 2000 rows, no delay, 5 runs.
 
-#include "console/BatchRun.h"
+#include "BatchTiming.h"
 #include "list/ListWindow.h"
 #include "tools/demosite/DemoSite.h"
 #include "tools/loopback/LoopbackSite.h"
@@ -103,30 +103,6 @@ double WindowRun(const QString& base, const QString& list, const QTemporaryDir& 
         std::exit(1);
     }
     window.close();
-    return spent.count() / rows;
-}
-
-double BatchRun(const QString& base, const QString& list, const QString& table, int rows) {
-    batch::BatchOptions options;
-    options.inputPath = list;
-    options.outputPath = table;
-    options.format = table.endsWith(QStringLiteral(".jsonl")) ? batch::OutputFormat::JsonLines
-                                                              : batch::OutputFormat::Csv;
-    options.pause = std::chrono::milliseconds(0);
-    options.quiet = true;
-    options.queryBaseUrl = base;
-    options.serviceBaseUrl = kServiceBase;
-    const batch::BatchConsole console{[](const QString&) {},
-                                      [](const QByteArray&) { return QString(); },
-                                      batch::Progress::Mode::Quiet};
-    const std::atomic<bool> never{false};
-    const auto start = Clock::now();
-    if (const int status = batch::RunBatch(options, console, never); status != 0) {
-        std::fprintf(stderr, "the batch ended with status %d\n", status);
-        std::exit(1);
-    }
-    const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
-    QFile::remove(table);
     return spent.count() / rows;
 }
 
@@ -269,20 +245,20 @@ int Time(int rows, int runs) {
     // The window's journal holds each record as a JSON line, panes and all: the batch writing
     // JSON Lines puts as much on the disk for each lookup.
     const QString jsonLines = dir.filePath(QStringLiteral("table.jsonl"));
-    BatchRun(base, list, csv, rows); // warm-up
+    BatchMicrosPerLookup(base, list, csv, rows); // warm-up
     std::vector<double> window;
     std::vector<double> batchedCsv;
     std::vector<double> batchedJson;
     for (int run = 0; run < runs; ++run) {
         // They take turns at going first, so none always finds the site warmed up.
         if (run % 2 == 1) {
-            batchedCsv.push_back(BatchRun(base, list, csv, rows));
-            batchedJson.push_back(BatchRun(base, list, jsonLines, rows));
+            batchedCsv.push_back(BatchMicrosPerLookup(base, list, csv, rows));
+            batchedJson.push_back(BatchMicrosPerLookup(base, list, jsonLines, rows));
         }
         window.push_back(WindowRun(base, list, dir, rows));
         if (run % 2 == 0) {
-            batchedJson.push_back(BatchRun(base, list, jsonLines, rows));
-            batchedCsv.push_back(BatchRun(base, list, csv, rows));
+            batchedJson.push_back(BatchMicrosPerLookup(base, list, jsonLines, rows));
+            batchedCsv.push_back(BatchMicrosPerLookup(base, list, csv, rows));
         }
     }
     std::printf("%d rows, %d runs, mean microseconds per lookup over a run\n", rows, runs);
