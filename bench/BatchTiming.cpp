@@ -13,7 +13,7 @@ namespace xjt::bench {
 
 double BatchMicrosPerLookup(const QString& base, const QString& list, const QString& table,
                             int lookups) {
-    batch::BatchOptions options;
+    console::BatchOptions options;
     options.inputPath = list;
     options.outputPath = table;
     options.format = table.endsWith(QStringLiteral(".jsonl")) ? batch::OutputFormat::JsonLines
@@ -22,12 +22,12 @@ double BatchMicrosPerLookup(const QString& base, const QString& list, const QStr
     options.quiet = true;
     options.queryBaseUrl = base;
     options.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9/service/");
-    const batch::BatchConsole console{[](const QString&) {},
-                                      [](const QByteArray&) { return QString(); },
-                                      batch::Progress::Mode::Quiet};
+    const console::BatchConsole console{[](const QString&) {},
+                                        [](const QByteArray&) { return QString(); },
+                                        console::Progress::Mode::Quiet};
     const std::atomic<bool> never{false};
     const auto start = std::chrono::steady_clock::now();
-    const int status = batch::RunBatch(options, console, never);
+    const int status = console::RunBatch(options, console, never);
     const std::chrono::duration<double, std::micro> spent =
         std::chrono::steady_clock::now() - start;
     if (status != 0) {

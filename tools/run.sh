@@ -9,7 +9,7 @@ arguments=()
 case ${1:-} in
 "") ;;
 list)
-    program=batch/xunjitong-list
+    program=list/xunjitong-list
     # The list is named from where the caller stands.
     [[ -n ${2:-} ]] && arguments=("$(realpath -- "$2")")
     ;;

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 repeats=${1:-10}
 build=${BUILD_DIR:-build}
 programs=(lookup/xjt_lookup_tests window/xjt_window_tests batch/xjt_batch_tests
-    batch/list/xjt_list_tests)
+    list/xjt_list_tests)
 cmake --build "$build" --target "${programs[@]##*/}" >/dev/null
 
 loops=()

@@ -64,8 +64,8 @@ QByteArray BatchTest::ReadFile(const QString& path) {
     return file.readAll();
 }
 
-BatchOptions BatchTest::Options(const QString& input, const QString& output) const {
-    BatchOptions options;
+console::BatchOptions BatchTest::Options(const QString& input, const QString& output) const {
+    console::BatchOptions options;
     options.inputPath = input;
     options.outputPath = output;
     options.pause = 0ms;
@@ -74,14 +74,14 @@ BatchOptions BatchTest::Options(const QString& input, const QString& output) con
     return options;
 }
 
-RunResult BatchTest::Run(BatchOptions options, const std::atomic<bool>& stop) {
+RunResult BatchTest::Run(console::BatchOptions options, const std::atomic<bool>& stop) {
     RunResult result;
-    const BatchConsole console{[&](const QString& text) { result.messages += text; },
-                               [&](const QByteArray& bytes) {
-                                   result.out += bytes;
-                                   return QString();
-                               },
-                               Progress::Mode::Lines};
+    const console::BatchConsole console{[&](const QString& text) { result.messages += text; },
+                                        [&](const QByteArray& bytes) {
+                                            result.out += bytes;
+                                            return QString();
+                                        },
+                                        console::Progress::Mode::Lines};
     result.status = RunBatch(std::move(options), console, stop);
     return result;
 }

@@ -69,9 +69,9 @@ protected:
     static QByteArray ReadFile(const QString& path);
 
     // No pause, the site under test, the output in a file when `output` is given.
-    BatchOptions Options(const QString& input, const QString& output = {}) const;
-    RunResult Run(BatchOptions options, const std::atomic<bool>& stop);
-    RunResult Run(BatchOptions options) { return Run(std::move(options), neverStop); }
+    console::BatchOptions Options(const QString& input, const QString& output = {}) const;
+    RunResult Run(console::BatchOptions options, const std::atomic<bool>& stop);
+    RunResult Run(console::BatchOptions options) { return Run(std::move(options), neverStop); }
 
     QTemporaryDir dir;
     std::unique_ptr<TestSite> site;

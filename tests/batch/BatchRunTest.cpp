@@ -53,14 +53,14 @@ using BatchRun = BatchTest;
 
 TEST_F(BatchRun, LooksUpEachIdentifierAsTheWindowDoesInOrderWithThePauseBetween) {
     site = std::make_unique<TestSite>();
-    BatchOptions options = Options(
+    console::BatchOptions options = Options(
         WriteFile(QStringLiteral("list.txt"),
                   "013469002773804\n898600F7171271417515\n359000000000001\n359000000000005\n"),
         Path(QStringLiteral("out.csv")));
     options.pause = 300ms;
     const RunResult result = Run(options);
 
-    EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
+    EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
     const auto requests = site->Requests();
     ASSERT_EQ(requests.size(), 8u);
     const std::pair<const char*, const char*> expected[] = {
@@ -86,13 +86,13 @@ TEST_F(BatchRun, LooksUpEachIdentifierAsTheWindowDoesInOrderWithThePauseBetween)
 
 TEST_F(BatchRun, SkipInvalidLeavesImeisWithAWrongCheckDigitOutOfTheRequests) {
     site = std::make_unique<TestSite>();
-    BatchOptions options =
+    console::BatchOptions options =
         Options(WriteFile(QStringLiteral("list.txt"), "359000000000001\n013469002773804\n"),
                 Path(QStringLiteral("out.csv")));
     options.skipInvalid = true;
     const RunResult result = Run(options);
 
-    EXPECT_EQ(result.status, kAllAnswered);
+    EXPECT_EQ(result.status, console::kAllAnswered);
     EXPECT_EQ(site->Targets(), (std::vector<std::string>{"/", "/result/"}));
     EXPECT_TRUE(site->Requests()[1].body.ends_with("&postsn=013469002773804"));
     EXPECT_TRUE(ReadFile(Path(QStringLiteral("out.csv")))
@@ -112,7 +112,7 @@ TEST_F(BatchRun, WritesTheCsvTableByteForByteAndCompleteAfterEachLookup) {
     const RunResult result =
         Run(Options(WriteFile(QStringLiteral("list.txt"), kThreeIdentifiers), out));
 
-    EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
+    EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
     EXPECT_EQ(
         fileWhenSecondLookupBegan,
         Table({Utf8(QStringLiteral("号码,类型,IMEI校验位,结果,付费查询页,型号,备注")), kRow1}));
@@ -123,10 +123,11 @@ TEST_F(BatchRun, WritesTheCsvTableByteForByteAndCompleteAfterEachLookup) {
 
 TEST_F(BatchRun, WritesJsonLinesWithRowsInPageOrderAndThePane) {
     site = std::make_unique<TestSite>(ThreeScriptedLookups());
-    BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeIdentifiers),
-                                   Path(QStringLiteral("out.jsonl")));
+    console::BatchOptions options =
+        Options(WriteFile(QStringLiteral("list.txt"), kThreeIdentifiers),
+                Path(QStringLiteral("out.jsonl")));
     options.format = OutputFormat::JsonLines;
-    ASSERT_EQ(Run(options).status, kAllAnswered);
+    ASSERT_EQ(Run(options).status, console::kAllAnswered);
 
     const QList<QByteArray> lines = ReadFile(Path(QStringLiteral("out.jsonl"))).split('\n');
     ASSERT_EQ(lines.size(), 4); // three lines, each ending in LF
@@ -169,7 +170,7 @@ TEST_F(BatchRun, ReadsAGbkTableWithItsHeaderAndLooksUpARepeatOnce) {
     const RunResult result =
         Run(Options(WriteFile(QStringLiteral("list.csv"), list), Path(QStringLiteral("out.csv"))));
 
-    EXPECT_EQ(result.status, kAllAnswered);
+    EXPECT_EQ(result.status, console::kAllAnswered);
     EXPECT_EQ(site->Requests().size(), 4u);
     EXPECT_TRUE(result.messages.contains(QStringLiteral("第1行是表头，已跳过：序列号,机主")));
     EXPECT_TRUE(result.messages.contains(QStringLiteral("1个重复的号码只查询一次")));
@@ -192,7 +193,7 @@ TEST_F(BatchRun, AListThatCannotBeReadEndsTheRunBeforeAnyRequest) {
     for (const auto& c : cases) {
         const QString out = Path(QStringLiteral("out-%1.csv").arg(QLatin1StringView(c.name)));
         const RunResult result = Run(Options(c.input, out));
-        EXPECT_EQ(result.status, kUsageError) << c.name;
+        EXPECT_EQ(result.status, console::kUsageError) << c.name;
         EXPECT_TRUE(result.messages.startsWith(c.message)) << result.messages.toStdString();
         EXPECT_EQ(result.messages.count(u'\n'), 1) << c.name;
         EXPECT_FALSE(QFile::exists(out)) << c.name;
@@ -229,7 +230,7 @@ TEST_F(BatchRun, ALookupThatFailsCountsAgainstTheRunAndTheOthersAreWritten) {
                                   "013469002773804\nF2LQ8XJKGRY6\n898600F7171271417515\n"),
                         out));
 
-        EXPECT_EQ(result.status, kSomeFailed) << c.name;
+        EXPECT_EQ(result.status, console::kSomeFailed) << c.name;
         EXPECT_EQ(site->Requests().size(), 5u + c.extraRequests) << c.name;
         const QList<QByteArray> lines = ReadFile(out).split('\n');
         ASSERT_EQ(lines.size(), 5) << c.name;
@@ -265,11 +266,11 @@ TEST_P(InterruptedRun, KeepsTheFinishedLookupsAndResumeAsksOnlyForTheRest) {
     const QString list =
         WriteFile(QStringLiteral("list.txt"), "013469002773804\nF2LQ8XJKGRY6\n359000000000005\n");
     const QString out = Path(QStringLiteral("out"));
-    BatchOptions options = Options(list, out);
+    console::BatchOptions options = Options(list, out);
     options.format = GetParam();
     const RunResult interrupted = Run(options, stop);
 
-    EXPECT_EQ(interrupted.status, kInterrupted);
+    EXPECT_EQ(interrupted.status, console::kInterrupted);
     EXPECT_EQ(site->Requests().size(), 3u);
     const QByteArray kept = ReadFile(out);
     if (GetParam() == OutputFormat::Csv) {
@@ -288,7 +289,7 @@ TEST_P(InterruptedRun, KeepsTheFinishedLookupsAndResumeAsksOnlyForTheRest) {
     options.resume = true;
     const RunResult resumed = Run(options);
 
-    EXPECT_EQ(resumed.status, kAllAnswered) << resumed.messages.toStdString();
+    EXPECT_EQ(resumed.status, console::kAllAnswered) << resumed.messages.toStdString();
     const auto requests = site->Requests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_TRUE(requests[1].body.ends_with("&postsn=F2LQ8XJKGRY6"));
@@ -311,13 +312,13 @@ TEST_F(BatchRun, StopDuringThePauseEndsTheRunWithoutWaitingItOut) {
                 stop = true; // while the first lookup's result comes; the pause follows
             return std::nullopt;
         });
-    BatchOptions options =
+    console::BatchOptions options =
         Options(WriteFile(QStringLiteral("list.txt"), "013469002773804\nF2LQ8XJKGRY6\n"),
                 Path(QStringLiteral("out.csv")));
     options.pause = std::chrono::minutes(30);
     const RunResult result = Run(options, stop);
 
-    EXPECT_EQ(result.status, kInterrupted);
+    EXPECT_EQ(result.status, console::kInterrupted);
     EXPECT_EQ(site->Requests().size(), 2u);
     EXPECT_TRUE(ReadFile(Path(QStringLiteral("out.csv"))).contains("\r\n013469002773804,"));
 }
@@ -326,7 +327,7 @@ TEST_F(BatchRun, WithoutAnOutputFileTheTableGoesToStandardOutput) {
     site = std::make_unique<TestSite>(ThreeScriptedLookups());
     const RunResult result = Run(Options(WriteFile(QStringLiteral("list.txt"), kThreeIdentifiers)));
 
-    EXPECT_EQ(result.status, kAllAnswered);
+    EXPECT_EQ(result.status, console::kAllAnswered);
     EXPECT_EQ(result.out,
               Table({Utf8(QStringLiteral("号码,类型,IMEI校验位,结果,付费查询页,型号,备注,颜色")),
                      kRow1 + ",", kRow2, kRow3}));

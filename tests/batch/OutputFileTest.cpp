@@ -37,7 +37,8 @@ protected:
     RunResult RunList(const QString& out, OutputFormat format, bool resume,
                       TestSite::Override script) {
         site = std::make_unique<TestSite>(std::move(script));
-        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+        console::BatchOptions options =
+            Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
         options.format = format;
         options.resume = resume;
         return Run(options);
@@ -65,7 +66,7 @@ TEST_F(OutputFileRun, ResumeDropsATornLastRecordAndAsksForItAgain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString out = Path(QStringLiteral("torn-%1").arg(int(&c - cases)));
-        ASSERT_EQ(RunList(out, c.format, false, RowsFor()).status, kAllAnswered);
+        ASSERT_EQ(RunList(out, c.format, false, RowsFor()).status, console::kAllAnswered);
         const QByteArray whole = ReadFile(out);
         const qsizetype lastStart =
             whole.lastIndexOf("490154203237518") - (c.format == OutputFormat::JsonLines ? 15 : 0);
@@ -76,7 +77,7 @@ TEST_F(OutputFileRun, ResumeDropsATornLastRecordAndAsksForItAgain) {
         file.close();
 
         const RunResult resumed = RunList(out, c.format, true, RowsFor());
-        EXPECT_EQ(resumed.status, kAllAnswered) << resumed.messages.toStdString();
+        EXPECT_EQ(resumed.status, console::kAllAnswered) << resumed.messages.toStdString();
         EXPECT_EQ(site->Requests().size(), 2u);
         EXPECT_TRUE(site->Requests().back().body.ends_with("490154203237518"));
         EXPECT_TRUE(resumed.messages.contains(
@@ -95,10 +96,11 @@ TEST_F(OutputFileRun, ResumeLeavesATableWithAnotherProgramsLineEndsAsItIs) {
                                                    "F2LQ8XJKGRY6,设备,,查到记录,\n")
                                         .toUtf8();
     const QString out = WriteFile(QStringLiteral("saved-again.csv"), table);
-    BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+    console::BatchOptions options =
+        Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
     options.resume = true;
     const RunResult result = Run(options);
-    EXPECT_EQ(result.status, kUsageError);
+    EXPECT_EQ(result.status, console::kUsageError);
     EXPECT_TRUE(result.messages.contains(QStringLiteral("不能接着写")))
         << result.messages.toStdString();
     EXPECT_EQ(ReadFile(out), table);
@@ -110,17 +112,18 @@ TEST_F(OutputFileRun, ResumeAsksTheFailedLookupsAgainAndReplacesTheirRecordsInPl
         SCOPED_TRACE(format == OutputFormat::Csv ? "CSV" : "JSON Lines");
         const QString out = Path(format == OutputFormat::Csv ? QStringLiteral("failed.csv")
                                                              : QStringLiteral("failed.jsonl"));
-        ASSERT_EQ(RunList(out, format, false, RowsFor("F2LQ8XJKGRY6")).status, kSomeFailed);
+        ASSERT_EQ(RunList(out, format, false, RowsFor("F2LQ8XJKGRY6")).status,
+                  console::kSomeFailed);
         const QList<QByteArray> before = ReadFile(out).split('\n');
 
         // Failing again: still counted.
         const RunResult again = RunList(out, format, true, RowsFor("F2LQ8XJKGRY6"));
-        EXPECT_EQ(again.status, kSomeFailed);
+        EXPECT_EQ(again.status, console::kSomeFailed);
         EXPECT_EQ(site->Requests().size(), 2u);
         EXPECT_TRUE(again.messages.contains(QStringLiteral("有1个号码上次查询失败，重新查询")));
 
         const RunResult mended = RunList(out, format, true, RowsFor());
-        EXPECT_EQ(mended.status, kAllAnswered) << mended.messages.toStdString();
+        EXPECT_EQ(mended.status, console::kAllAnswered) << mended.messages.toStdString();
         ASSERT_EQ(site->Requests().size(), 2u);
         EXPECT_TRUE(site->Requests()[1].body.ends_with("&postsn=F2LQ8XJKGRY6"));
         const QList<QByteArray> after = ReadFile(out).split('\n');
@@ -139,17 +142,18 @@ TEST_F(OutputFileRun, ResumeAsksTheFailedLookupsAgainAndReplacesTheirRecordsInPl
 // The workbook's journal too: failures asked again, the exit status counting them.
 TEST_F(OutputFileRun, ResumeAsksAWorkbooksFailedLookupsAgain) {
     const QString out = Path(QStringLiteral("failed.xlsx"));
-    ASSERT_EQ(RunList(out, OutputFormat::Xlsx, false, RowsFor("F2LQ8XJKGRY6")).status, kSomeFailed);
+    ASSERT_EQ(RunList(out, OutputFormat::Xlsx, false, RowsFor("F2LQ8XJKGRY6")).status,
+              console::kSomeFailed);
     const RunResult again = RunList(out, OutputFormat::Xlsx, true, RowsFor("F2LQ8XJKGRY6"));
-    EXPECT_EQ(again.status, kSomeFailed);
+    EXPECT_EQ(again.status, console::kSomeFailed);
     EXPECT_EQ(site->Requests().size(), 2u);
     EXPECT_TRUE(again.messages.contains(QStringLiteral("有1个号码上次查询失败，重新查询")))
         << again.messages.toStdString();
     const RunResult mended = RunList(out, OutputFormat::Xlsx, true, RowsFor());
-    EXPECT_EQ(mended.status, kAllAnswered) << mended.messages.toStdString();
+    EXPECT_EQ(mended.status, console::kAllAnswered) << mended.messages.toStdString();
     ASSERT_EQ(site->Requests().size(), 2u);
     EXPECT_TRUE(site->Requests()[1].body.ends_with("&postsn=F2LQ8XJKGRY6"));
-    EXPECT_EQ(RunList(out, OutputFormat::Xlsx, true, RowsFor()).status, kAllAnswered);
+    EXPECT_EQ(RunList(out, OutputFormat::Xlsx, true, RowsFor()).status, console::kAllAnswered);
     EXPECT_TRUE(site->Requests().empty());
 }
 
@@ -166,7 +170,7 @@ TEST_F(OutputFileRun, AnOutputFileThatIsTheListIsRefusedBeforeAnyRequest) {
 #endif
     for (const QString& out : spellings) {
         const RunResult result = Run(Options(list, out));
-        EXPECT_EQ(result.status, kUsageError) << out.toStdString();
+        EXPECT_EQ(result.status, console::kUsageError) << out.toStdString();
         EXPECT_TRUE(result.messages.contains(QStringLiteral("就是输入文件")))
             << result.messages.toStdString();
         EXPECT_EQ(ReadFile(list), kThreeDevices);
@@ -181,10 +185,11 @@ TEST_F(OutputFileRun, ASecondRunOnTheSameOutputFileIsRefused) {
         const QString out = Path(QStringLiteral("out-%1").arg(int(format)));
         QLockFile otherRun(out + QStringLiteral(".lock"));
         ASSERT_TRUE(otherRun.tryLock(0));
-        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+        console::BatchOptions options =
+            Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
         options.format = format;
         const RunResult result = Run(options);
-        EXPECT_EQ(result.status, kUsageError);
+        EXPECT_EQ(result.status, console::kUsageError);
         EXPECT_TRUE(result.messages.contains(QStringLiteral("另一个查询正在写输出文件")))
             << result.messages.toStdString();
         EXPECT_TRUE(site->Requests().empty());
@@ -222,7 +227,7 @@ TEST_F(OutputFileRun, AnOutputFileRemovedOrReplacedDuringTheRunStopsIt) {
                     c.meddle(out); // while the second lookup asks for its token
                 return rows(request, number);
             });
-        EXPECT_EQ(result.status, kUsageError);
+        EXPECT_EQ(result.status, console::kUsageError);
         EXPECT_TRUE(result.messages.contains(c.message)) << result.messages.toStdString();
         EXPECT_EQ(site->Requests().size(), 4u);
     }
@@ -231,11 +236,11 @@ TEST_F(OutputFileRun, AnOutputFileRemovedOrReplacedDuringTheRunStopsIt) {
 TEST_F(OutputFileRun, AListWithNothingToLookUpEndsWithStatusTwo) {
     site = std::make_unique<TestSite>();
     const QString out = Path(QStringLiteral("out.csv"));
-    BatchOptions options =
+    console::BatchOptions options =
         Options(WriteFile(QStringLiteral("list.csv"), "IMEI,备注\r\n013469002773804,a\r\n"), out);
     options.column = 3;
     const RunResult result = Run(options);
-    EXPECT_EQ(result.status, kUsageError);
+    EXPECT_EQ(result.status, console::kUsageError);
     EXPECT_TRUE(result.messages.contains(QStringLiteral("没有可查询的号码")))
         << result.messages.toStdString();
     EXPECT_FALSE(result.messages.contains(QStringLiteral("第2行是表头")));
@@ -247,12 +252,12 @@ TEST_F(OutputFileRun, EndsWithASummaryAndKeepsFailuresAboveTheProgressLine) {
     site = std::make_unique<TestSite>(RowsFor("F2LQ8XJKGRY6"));
     const QString out = Path(QStringLiteral("out.csv"));
     RunResult result;
-    const BatchConsole console{[&](const QString& text) { result.messages += text; },
-                               [](const QByteArray&) { return QString(); },
-                               Progress::Mode::Terminal};
+    const console::BatchConsole console{[&](const QString& text) { result.messages += text; },
+                                        [](const QByteArray&) { return QString(); },
+                                        console::Progress::Mode::Terminal};
     result.status = RunBatch(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out),
                              console, neverStop);
-    EXPECT_EQ(result.status, kSomeFailed);
+    EXPECT_EQ(result.status, console::kSomeFailed);
     EXPECT_TRUE(
         result.messages.contains(QStringLiteral("\r查询失败：F2LQ8XJKGRY6  结果页无可识别的记录")))
         << result.messages.toStdString();
@@ -275,7 +280,7 @@ TEST_F(OutputFileRun, AValueHoldingALineBreakStaysOneCell) {
     site = std::make_unique<TestSite>(wrapped);
     const QString csv = Path(QStringLiteral("wrapped.csv"));
     ASSERT_EQ(Run(Options(WriteFile(QStringLiteral("one.txt"), "013469002773804\n"), csv)).status,
-              kAllAnswered);
+              console::kAllAnswered);
     EXPECT_EQ(ReadFile(csv),
               kBom +
                   QStringLiteral("号码,类型,IMEI校验位,结果,付费查询页,型号,颜色\r\n"
@@ -283,10 +288,10 @@ TEST_F(OutputFileRun, AValueHoldingALineBreakStaysOneCell) {
                       .toUtf8());
 
     site = std::make_unique<TestSite>(wrapped);
-    BatchOptions options =
+    console::BatchOptions options =
         Options(Path(QStringLiteral("one.txt")), Path(QStringLiteral("w.jsonl")));
     options.format = OutputFormat::JsonLines;
-    ASSERT_EQ(Run(options).status, kAllAnswered);
+    ASSERT_EQ(Run(options).status, console::kAllAnswered);
     EXPECT_TRUE(ReadFile(Path(QStringLiteral("w.jsonl")))
                     .contains(QStringLiteral(
                                   "\"rows\":[[\"型号\",\"已激活\\r\\n第二行\"],[\"颜色\",\"黑\"]]")
@@ -301,13 +306,13 @@ TEST_F(OutputFileRun, ATableExcelHoldsOpenIsWaitedFor) {
                                                              : QStringLiteral("held.xlsx"));
         HANDLE held = INVALID_HANDLE_VALUE;
         RunResult result;
-        const BatchConsole console{[&](const QString& text) {
-                                       result.messages += text;
-                                       if (text.contains(QStringLiteral("正被其他程序")))
-                                           CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
-                                   },
-                                   [](const QByteArray&) { return QString(); },
-                                   Progress::Mode::Lines};
+        const console::BatchConsole console{
+            [&](const QString& text) {
+                result.messages += text;
+                if (text.contains(QStringLiteral("正被其他程序")))
+                    CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+            },
+            [](const QByteArray&) { return QString(); }, console::Progress::Mode::Lines};
         const TestSite::Override rows = RowsFor();
         site = std::make_unique<TestSite>([&](const loopback::Request& request,
                                               int number) -> std::optional<loopback::Reply> {
@@ -317,10 +322,11 @@ TEST_F(OutputFileRun, ATableExcelHoldsOpenIsWaitedFor) {
                                 FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
             return rows(request, number);
         });
-        BatchOptions options = Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+        console::BatchOptions options =
+            Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
         options.format = format;
         result.status = RunBatch(options, console, neverStop);
-        EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
+        EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
         EXPECT_TRUE(result.messages.contains(QStringLiteral("请关闭它")));
         EXPECT_EQ(held, INVALID_HANDLE_VALUE);
         if (format == OutputFormat::Csv) {

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(Program, HelpListsEveryOptionWithAnExample) {
     const Finished help = RunProgram({QStringLiteral("--help")});
-    EXPECT_EQ(help.status, kAllAnswered);
+    EXPECT_EQ(help.status, console::kAllAnswered);
     const QString text = QString::fromUtf8(help.out);
     for (const char* option :
          {"--column", "--kind", "--pause", "--skip-invalid", "--output", "--format", "--resume",
@@ -61,7 +61,7 @@ TEST_F(Program, HelpListsEveryOptionWithAnExample) {
     EXPECT_TRUE(text.contains(QStringLiteral("例子:\n  xunjitong-batch ")));
 
     const Finished version = RunProgram({QStringLiteral("--version")});
-    EXPECT_EQ(version.status, kAllAnswered);
+    EXPECT_EQ(version.status, console::kAllAnswered);
     EXPECT_TRUE(version.out.startsWith("xunjitong-batch 1."));
 }
 
@@ -81,7 +81,7 @@ TEST_F(Program, RefusesABadCommandLineWithStatusTwo) {
     };
     for (const QStringList& arguments : cases) {
         const Finished finished = RunProgram(arguments);
-        EXPECT_EQ(finished.status, kUsageError) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(finished.status, console::kUsageError) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(finished.err.startsWith(QStringLiteral("xunjitong-batch: ")))
             << finished.err.toStdString();
         EXPECT_TRUE(finished.out.isEmpty());
@@ -100,7 +100,7 @@ TEST_F(Program, SaysWhatIsWrongWithTheCommandLineInChinese) {
     };
     for (const auto& c : cases) {
         const Finished finished = RunProgram(c.arguments);
-        EXPECT_EQ(finished.status, kUsageError);
+        EXPECT_EQ(finished.status, console::kUsageError);
         EXPECT_EQ(finished.err,
                   QStringLiteral("xunjitong-batch: %1\n用 --help 查看用法\n").arg(c.error));
     }
@@ -115,7 +115,7 @@ TEST_F(Program, AFullDiskOnStandardOutputEndsWithStatusTwoAndSaysSo) {
             RunProgram({QStringLiteral("--site"), site->Base(), QStringLiteral("--pause"),
                         QStringLiteral("0"), QStringLiteral("--format"), QLatin1StringView(format),
                         WriteFile(QStringLiteral("list.txt"), "013469002773804\n")});
-        EXPECT_EQ(finished.status, kUsageError) << format;
+        EXPECT_EQ(finished.status, console::kUsageError) << format;
         EXPECT_TRUE(finished.err.contains(QStringLiteral("无法写入标准输出：磁盘已满")))
             << finished.err.toStdString();
     }
@@ -143,7 +143,7 @@ TEST_F(Program, SaysWhatItExpectsWhenStandardInputIsATerminal) {
         << shown.toStdString();
     process.write("\x04");
     const Finished finished = Wait();
-    EXPECT_EQ(finished.status, kUsageError);
+    EXPECT_EQ(finished.status, console::kUsageError);
     EXPECT_TRUE(
         (shown + QString::fromUtf8(finished.out)).contains(QStringLiteral("没有可查询的号码")));
 }
@@ -156,7 +156,7 @@ TEST_F(Program, ReadsStandardInputAndWritesTheTableToStandardOutput) {
                     QStringLiteral("0"), QStringLiteral("-")},
                    "013469002773804\r\n898600F7171271417515\r\n");
 
-    EXPECT_EQ(finished.status, kAllAnswered) << finished.err.toStdString();
+    EXPECT_EQ(finished.status, console::kAllAnswered) << finished.err.toStdString();
     EXPECT_TRUE(finished.out.startsWith(kBom + QStringLiteral("号码,类型,").toUtf8()));
     EXPECT_EQ(finished.out.count("\r\n"), 3);
     EXPECT_EQ(site->Requests().size(), 4u);
@@ -176,7 +176,7 @@ TEST_F(Program, EndsWithStatusOneWhenALookupFailed) {
          QStringLiteral("--quiet"), QStringLiteral("--output"), Path(QStringLiteral("out.csv")),
          WriteFile(QStringLiteral("list.txt"), "013469002773804\nF2LQ8XJKGRY6\n")});
 
-    EXPECT_EQ(finished.status, kSomeFailed) << finished.err.toStdString();
+    EXPECT_EQ(finished.status, console::kSomeFailed) << finished.err.toStdString();
     EXPECT_TRUE(finished.err.isEmpty()) << finished.err.toStdString();
     EXPECT_EQ(ReadFile(Path(QStringLiteral("out.csv"))).count("\r\n"), 3);
 }
@@ -185,7 +185,7 @@ TEST_F(Program, AnUnreadableListEndsWithStatusTwoBeforeAnyRequest) {
     site = std::make_unique<TestSite>();
     const Finished finished =
         RunProgram({QStringLiteral("--site"), site->Base(), Path(QStringLiteral("missing.txt"))});
-    EXPECT_EQ(finished.status, kUsageError);
+    EXPECT_EQ(finished.status, console::kUsageError);
     EXPECT_TRUE(finished.err.startsWith(QStringLiteral("无法读取文件")))
         << finished.err.toStdString();
     EXPECT_TRUE(site->Requests().empty());
@@ -211,7 +211,7 @@ TEST_F(Program, CtrlCDuringALookupKeepsTheFinishedOnesAndEndsWith130) {
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
     const Finished finished = Wait();
 
-    EXPECT_EQ(finished.status, kInterrupted) << finished.err.toStdString();
+    EXPECT_EQ(finished.status, console::kInterrupted) << finished.err.toStdString();
     const QByteArray table = ReadFile(out);
     EXPECT_EQ(table.count("\r\n"), 2);
     EXPECT_TRUE(table.contains("\r\n013469002773804,"));

@@ -40,7 +40,7 @@ TEST_F(SameRequests, AsTheWindowForEveryKindOfIdentifier) {
         Run(Options(WriteFile(QStringLiteral("list.txt"), kIdentifiers.join(u'\n').toUtf8()),
                     Path(QStringLiteral("out.csv"))));
 
-    EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
+    EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
     const std::vector<std::string> windowRequests = windowSite.RawRequestsWithSiteAsSite();
     EXPECT_EQ(windowRequests.size(), 12u);
     EXPECT_EQ(site->RawRequestsWithSiteAsSite(), windowRequests);

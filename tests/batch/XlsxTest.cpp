@@ -293,7 +293,8 @@ TEST_F(XlsxTable, TheProgramWritesAWorkbookForAnXlsxNameAndToAPipe) {
                                   QStringLiteral("0"), QStringLiteral("--quiet"), list} +
                           where);
         ASSERT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), kAllAnswered) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), console::kAllAnswered)
+            << process.readAllStandardError().toStdString();
         const QByteArray workbook = where[0] == QStringLiteral("--output")
                                         ? ReadFile(output)
                                         : process.readAllStandardOutput();
@@ -358,7 +359,7 @@ TEST_F(XlsxList, ARunLooksUpTheSheetsIdentifiersAndNotTheRoundedOnes) {
         ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
     }
     const RunResult result = Run(Options(path, Path(QStringLiteral("out.csv"))));
-    EXPECT_EQ(result.status, kAllAnswered) << result.messages.toStdString();
+    EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
     const auto requests = site->Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(requests[1].body.ends_with("&postsn=013469002773804"));

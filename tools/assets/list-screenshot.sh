@@ -33,7 +33,7 @@ pids+=($!)
 # the user's is offered and none is left behind.
 printf 'IMEI\n013469002773804\nF2LQ8XJKGRY6\n898600F7171271417515\n359000000000001\n359000000000002\n359000000000004\n' \
     >"$work/清单.txt"
-XDG_DATA_HOME=$work/data "$build/batch/xunjitong-list" "$work/清单.txt" &
+XDG_DATA_HOME=$work/data "$build/list/xunjitong-list" "$work/清单.txt" &
 pids+=($!)
 
 window=$(xjt_wait_for_window "${pids[-1]}" "$XJT_LIST_CAPTION")

@@ -18,7 +18,7 @@ sleep 1
 
 peak() {
     seq -f '898600%014.0f' 1 "$1" >"$work/list-$1.txt"
-    /usr/bin/time -v -o "$work/time-$1" "$build/batch/xunjitong-batch" --pause 0 --quiet \
+    /usr/bin/time -v -o "$work/time-$1" "$build/console/xunjitong-batch" --pause 0 --quiet \
         --site http://127.0.0.1:18620/ --output "$work/table-$1.csv" "$work/list-$1.txt"
     [[ $(($(wc -l <"$work/table-$1.csv") - 1)) == "$1" ]] || { echo "table of $1 incomplete" >&2; exit 1; }
     sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time-$1"

@@ -9,7 +9,7 @@
 
 #include <QCoreApplication>
 
-using namespace xjt::batch;
+using namespace xjt::console;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run:
         break;
     }
-    if (commandLine.options.format == OutputFormat::Xlsx &&
+    if (commandLine.options.format == xjt::batch::OutputFormat::Xlsx &&
         commandLine.options.outputPath.isEmpty() && StdoutIsTerminal()) {
         WriteToStderr(QStringLiteral("xunjitong-batch: Excel 表格不能显示在终端上：请用 --output "
                                      "结果.xlsx，或把标准输出重定向到文件\n"));

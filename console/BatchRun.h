@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace xjt::batch {
+namespace xjt::console {
 
 // Where the run speaks: messages and progress (standard error), the table when no output file
 // is given (standard output; empty on success, otherwise why the bytes were not written).
@@ -42,10 +42,10 @@ private:
     BatchOptions options_;
     BatchConsole console_;
     QStringList identifiers_;
-    std::unique_ptr<OutputTable> table_;
+    std::unique_ptr<batch::OutputTable> table_;
 };
 
 // Prepare, then Run.
 int RunBatch(BatchOptions options, BatchConsole console, const std::atomic<bool>& stop);
 
-} // namespace xjt::batch
+} // namespace xjt::console

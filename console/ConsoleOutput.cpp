@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-namespace xjt::batch {
+namespace xjt::console {
 
 namespace {
 
@@ -52,7 +52,7 @@ QString WriteBytes(std::FILE* stream, const QByteArray& bytes) {
     if (std::fflush(stream) != 0 || written != static_cast<std::size_t>(bytes.size())) {
         const int error = errno;
         std::clearerr(stream);
-        return ErrnoWords(error);
+        return batch::ErrnoWords(error);
     }
     return {};
 }
@@ -106,4 +106,4 @@ bool StdoutIsTerminal() {
 #endif
 }
 
-} // namespace xjt::batch
+} // namespace xjt::console

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace xjt::batch {
+namespace xjt::console {
 
 // The program's exit statuses.
 enum ExitStatus : int {
@@ -10,4 +10,4 @@ enum ExitStatus : int {
     kInterrupted = 130, // Ctrl+C or SIGTERM: the table holds every lookup finished before
 };
 
-} // namespace xjt::batch
+} // namespace xjt::console

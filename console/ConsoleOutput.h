@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace xjt::batch {
+namespace xjt::console {
 
 // Standard error and standard output as the user reads them. On a Windows console text goes
 // through WriteConsoleW, so Chinese reads right whatever the console's code page; to a file or
@@ -22,4 +22,4 @@ bool StderrIsTerminal();
 // True when standard output is a terminal or console, where a binary table cannot go.
 bool StdoutIsTerminal();
 
-} // namespace xjt::batch
+} // namespace xjt::console

@@ -26,7 +26,7 @@ protected:
     // The table xunjitong-batch writes for the list, in the format its name asks for.
     QByteArray BatchTable(const QString& name) {
         site = std::make_unique<TestSite>();
-        batch::BatchOptions options = Options(list, Path(name));
+        console::BatchOptions options = Options(list, Path(name));
         options.format = name.endsWith(QStringLiteral(".xlsx"))    ? OutputFormat::Xlsx
                          : name.endsWith(QStringLiteral(".jsonl")) ? OutputFormat::JsonLines
                                                                    : OutputFormat::Csv;

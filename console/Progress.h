@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace xjt::batch {
+namespace xjt::console {
 
 // How far the run is: done/total, the identifier at hand, the time spent and an estimate of the
 // time left. On a terminal one line redrawn in place; otherwise a line per finished identifier.
@@ -31,4 +31,4 @@ private:
     QElapsedTimer clock_;
 };
 
-} // namespace xjt::batch
+} // namespace xjt::console

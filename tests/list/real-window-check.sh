@@ -15,7 +15,7 @@ for tool in xvfb-run xwininfo xdotool openbox import convert python3; do
         exit 77
     fi
 done
-source "$(dirname "$0")/../../../tools/lib/x11.sh"
+source "$(dirname "$0")/../../tools/lib/x11.sh"
 xjt_in_xvfb "$0" "$@"
 
 rm -rf "$work"

@@ -6,7 +6,7 @@
 #include <csignal>
 #endif
 
-namespace xjt::batch {
+namespace xjt::console {
 
 namespace {
 
@@ -51,4 +51,4 @@ void StopHandled() {
     runEnded.store(true);
 }
 
-} // namespace xjt::batch
+} // namespace xjt::console

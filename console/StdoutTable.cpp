@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-namespace xjt::batch {
+namespace xjt::console {
 
 namespace {
 
@@ -16,28 +16,29 @@ QString StdoutFailed(const QString& why) {
 
 } // namespace
 
-StdoutTable::StdoutTable(ByteSink out)
+StdoutTable::StdoutTable(batch::ByteSink out)
     : out_(std::move(out)) {}
 
-std::unique_ptr<StdoutTable> StdoutTable::Open(OutputFormat format, ByteSink out, QString& error) {
+std::unique_ptr<StdoutTable> StdoutTable::Open(batch::OutputFormat format, batch::ByteSink out,
+                                               QString& error) {
     std::unique_ptr<StdoutTable> table(new StdoutTable(std::move(out)));
-    if (format == OutputFormat::Csv) {
+    if (format == batch::OutputFormat::Csv) {
         if (!table->spool_.isValid()) {
             error = QStringLiteral("无法建立临时文件：%1").arg(table->spool_.errorString());
             return nullptr;
         }
-        table->csv_ = OutputFile::Open(table->spool_.filePath(kSpoolName),
-                                       {OutputFormat::Csv, false, false, {}}, error);
+        table->csv_ = batch::OutputFile::Open(table->spool_.filePath(kSpoolName),
+                                              {batch::OutputFormat::Csv, false, false, {}}, error);
         if (!table->csv_)
             return nullptr;
     }
     return table;
 }
 
-QString StdoutTable::Write(const BatchRecord& record) {
+QString StdoutTable::Write(const batch::BatchRecord& record) {
     if (csv_)
         return csv_->Write(record);
-    if (const QString error = out_(JsonLine(record)); !error.isEmpty())
+    if (const QString error = out_(batch::JsonLine(record)); !error.isEmpty())
         return StdoutFailed(error);
     return {};
 }
@@ -55,4 +56,4 @@ QString StdoutTable::Finish() {
     return {};
 }
 
-} // namespace xjt::batch
+} // namespace xjt::console

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace xjt::batch {
+namespace xjt::console {
 
 namespace {
 
@@ -74,9 +74,9 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
     if (parser.isSet(kind)) {
         const QString value = parser.value(kind);
         if (value == QStringLiteral("device"))
-            options.kind = IdentifierKind::Device;
+            options.kind = batch::IdentifierKind::Device;
         else if (value == QStringLiteral("iccid"))
-            options.kind = IdentifierKind::Iccid;
+            options.kind = batch::IdentifierKind::Iccid;
         else
             return UsageError(QStringLiteral("--kind 只能是 device 或 iccid"));
     }
@@ -94,15 +94,15 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
     if (parser.isSet(format)) {
         const QString value = parser.value(format);
         if (value == QStringLiteral("csv"))
-            options.format = OutputFormat::Csv;
+            options.format = batch::OutputFormat::Csv;
         else if (value == QStringLiteral("jsonl"))
-            options.format = OutputFormat::JsonLines;
+            options.format = batch::OutputFormat::JsonLines;
         else if (value == QStringLiteral("xlsx"))
-            options.format = OutputFormat::Xlsx;
+            options.format = batch::OutputFormat::Xlsx;
         else
             return UsageError(QStringLiteral("--format 只能是 csv、jsonl 或 xlsx"));
     } else if (options.outputPath.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-        options.format = OutputFormat::Xlsx;
+        options.format = batch::OutputFormat::Xlsx;
     }
     options.resume = parser.isSet(resume);
     if (options.resume && options.outputPath.isEmpty())
@@ -113,7 +113,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
         if (!parser.isSet(*option))
             continue;
         *address = parser.value(*option);
-        if (!IsSiteAddress(*address))
+        if (!batch::IsSiteAddress(*address))
             return UsageError(QStringLiteral("--%1 要形如 http://主机[:端口]/ 或 "
                                              "http://主机[:端口]/路径/ 的地址（以/结尾）")
                                   .arg(option->names().first()));
@@ -163,4 +163,4 @@ QString HelpText() {
         "  type 号码.txt | xunjitong-batch --format jsonl > 结果.jsonl\n");
 }
 
-} // namespace xjt::batch
+} // namespace xjt::console

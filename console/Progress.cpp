@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace xjt::batch {
+namespace xjt::console {
 
 namespace {
 
@@ -72,4 +72,4 @@ void Progress::End(const QString& word) {
     }
 }
 
-} // namespace xjt::batch
+} // namespace xjt::console

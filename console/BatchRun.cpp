@@ -13,27 +13,27 @@
 
 #include <QFileInfo>
 
-namespace xjt::batch {
+namespace xjt::console {
 
 namespace {
 
-std::unique_ptr<OutputTable> OpenTable(const BatchOptions& options, const BatchConsole& console,
-                                       QString& error) {
-    if (options.format == OutputFormat::Xlsx)
+std::unique_ptr<batch::OutputTable> OpenTable(const BatchOptions& options,
+                                              const BatchConsole& console, QString& error) {
+    if (options.format == batch::OutputFormat::Xlsx)
         return options.outputPath.isEmpty()
-                   ? XlsxOutputFile::OpenForStream(console.table, error)
-                   : XlsxOutputFile::Open(options.outputPath, options.resume, error,
-                                          console.message);
+                   ? batch::XlsxOutputFile::OpenForStream(console.table, error)
+                   : batch::XlsxOutputFile::Open(options.outputPath, options.resume, error,
+                                                 console.message);
     if (options.outputPath.isEmpty())
         return StdoutTable::Open(options.format, console.table, error);
-    return OutputFile::Open(options.outputPath,
-                            {options.format, options.resume, true, console.message}, error);
+    return batch::OutputFile::Open(options.outputPath,
+                                   {options.format, options.resume, true, console.message}, error);
 }
 
-BatchRecord SkippedRecord(const QString& identifier) {
-    BatchRecord record;
+batch::BatchRecord SkippedRecord(const QString& identifier) {
+    batch::BatchRecord record;
     record.identifier = identifier;
-    record.checkDigit = CheckDigit::Invalid;
+    record.checkDigit = batch::CheckDigit::Invalid;
     return record;
 }
 
@@ -51,8 +51,8 @@ BatchRun::BatchRun(BatchOptions options, BatchConsole console)
 QString BatchRun::Refusal() const {
     if (options_.outputPath.isEmpty() || IsStandardInput(options_.inputPath))
         return {};
-    const std::optional<FileIdentity> input = IdentityOf(options_.inputPath);
-    if (input && input == IdentityOf(options_.outputPath))
+    const std::optional<batch::FileIdentity> input = batch::IdentityOf(options_.inputPath);
+    if (input && input == batch::IdentityOf(options_.outputPath))
         return QStringLiteral("输出文件 %1 就是输入文件 %2，写表格会把号码清单覆盖掉；"
                               "请换一个输出文件")
             .arg(options_.outputPath, options_.inputPath);
@@ -64,7 +64,7 @@ int BatchRun::Prepare() {
         console_.message(refusal + u'\n');
         return kUsageError;
     }
-    const InputBytes input = ReadInput(options_.inputPath);
+    const batch::InputBytes input = batch::ReadInput(options_.inputPath);
     if (!input.error.isEmpty()) {
         console_.message(input.error + u'\n');
         return kUsageError;
@@ -73,8 +73,8 @@ int BatchRun::Prepare() {
         IsStandardInput(options_.inputPath) ? QStringLiteral("标准输入") : options_.inputPath;
     std::optional<QString> text;
     int column = options_.column;
-    if (LooksLikeZip(input.bytes)) {
-        const XlsxListText sheet = ReadXlsxList(input.bytes, options_.column);
+    if (batch::LooksLikeZip(input.bytes)) {
+        const batch::XlsxListText sheet = batch::ReadXlsxList(input.bytes, options_.column);
         if (!sheet.error.isEmpty()) {
             console_.message(QStringLiteral("无法读取 %1：%2\n").arg(name, sheet.error));
             return kUsageError;
@@ -84,14 +84,14 @@ int BatchRun::Prepare() {
         text = sheet.text;
         column = 1;
     } else {
-        text = DecodeInput(input.bytes);
+        text = batch::DecodeInput(input.bytes);
     }
     if (!text) {
         console_.message(
             QStringLiteral("无法识别 %1 的编码（应为UTF-8、带BOM的UTF-16或GBK文本）\n").arg(name));
         return kUsageError;
     }
-    const IdentifierList list = ReadIdentifiers(*text, column);
+    const batch::IdentifierList list = batch::ReadIdentifiers(*text, column);
     for (const QString& note : list.notes)
         console_.message(note + u'\n');
     if (list.identifiers.isEmpty()) {
@@ -119,8 +119,8 @@ int BatchRun::Prepare() {
 }
 
 int BatchRun::Run(const std::atomic<bool>& stopRaised) {
-    const StopFlag stop(stopRaised);
-    const LookupSite site{options_.queryBaseUrl, options_.serviceBaseUrl};
+    const batch::StopFlag stop(stopRaised);
+    const batch::LookupSite site{options_.queryBaseUrl, options_.serviceBaseUrl};
     Progress progress(console_.message, options_.quiet ? Progress::Mode::Quiet : console_.progress,
                       static_cast<int>(identifiers_.size()));
     bool looked = false;
@@ -128,9 +128,9 @@ int BatchRun::Run(const std::atomic<bool>& stopRaised) {
     int answered = 0;
     QStringList failed;
     for (const QString& identifier : identifiers_) {
-        const IdentifierKind kind = options_.kind.value_or(GuessKind(identifier));
-        const bool skip = options_.skipInvalid && kind == IdentifierKind::Device &&
-                          ImeiCheckDigit(identifier) == CheckDigit::Invalid;
+        const batch::IdentifierKind kind = options_.kind.value_or(batch::GuessKind(identifier));
+        const bool skip = options_.skipInvalid && kind == batch::IdentifierKind::Device &&
+                          batch::ImeiCheckDigit(identifier) == batch::CheckDigit::Invalid;
         if (!skip && looked && !stop.Pause(options_.pause)) {
             interrupted = true;
             break;
@@ -140,7 +140,7 @@ int BatchRun::Run(const std::atomic<bool>& stopRaised) {
             break;
         }
         progress.Begin(identifier);
-        const BatchRecord record =
+        const batch::BatchRecord record =
             skip ? SkippedRecord(identifier) : LookUp(identifier, kind, site, stop);
         looked = looked || !skip;
         if (record.outcome == LookupOutcome::Abandoned) {
@@ -152,11 +152,11 @@ int BatchRun::Run(const std::atomic<bool>& stopRaised) {
             console_.message(error + u'\n');
             return kUsageError;
         }
-        if (Answered(record))
+        if (batch::Answered(record))
             ++answered;
         else
             failed << identifier;
-        progress.Done(identifier, OutcomeWords(record), !Answered(record));
+        progress.Done(identifier, batch::OutcomeWords(record), !batch::Answered(record));
     }
     progress.End(interrupted ? QStringLiteral("已中断") : QStringLiteral("完成"));
     if (const QString error = table_->Finish(); !error.isEmpty()) {
@@ -198,4 +198,4 @@ int RunBatch(BatchOptions options, BatchConsole console, const std::atomic<bool>
     return run.Run(stop);
 }
 
-} // namespace xjt::batch
+} // namespace xjt::console

@@ -9,16 +9,16 @@
 #include <chrono>
 #include <optional>
 
-namespace xjt::batch {
+namespace xjt::console {
 
 struct BatchOptions {
-    QString inputPath;                  // empty or "-": standard input
-    int column = 1;                     // the CSV field the identifiers are in, from 1
-    std::optional<IdentifierKind> kind; // nothing: guessed from each identifier
+    QString inputPath;                         // empty or "-": standard input
+    int column = 1;                            // the CSV field the identifiers are in, from 1
+    std::optional<batch::IdentifierKind> kind; // nothing: guessed from each identifier
     std::chrono::milliseconds pause{1000};
     bool skipInvalid = false; // leave IMEIs with a wrong check digit out of the requests
     QString outputPath;       // empty: standard output
-    OutputFormat format = OutputFormat::Csv;
+    batch::OutputFormat format = batch::OutputFormat::Csv;
     bool resume = false;
     bool quiet = false;
     QString queryBaseUrl;   // the lookup site's home page
@@ -39,4 +39,4 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
 // What --help prints: every option, with examples.
 QString HelpText();
 
-} // namespace xjt::batch
+} // namespace xjt::console
