@@ -5,6 +5,7 @@
 #include "app/BuildSettings.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,20 @@ TEST_F(StartUpTest, WindowGetsTheBuiltInServiceSiteAndContacts) {
                             QStringLiteral("  联系旺旺号:") + Setting(kContactShopChat));
     EXPECT_EQ(lines[6], QStringLiteral("论坛技术支持:") + Setting(kContactForumUrl) +
                             QStringLiteral("   建议邮箱:") + Setting(kContactMail));
+}
+
+// Qt loads an image format plugin only to read a format it does not read itself; the window
+// shows PNG images alone, which need none, and each plugin would map its own libraries into
+// every start-up.
+TEST_F(StartUpTest, ShowsTheWindowWithoutLoadingAnImageFormatPlugin) {
+#ifndef Q_OS_LINUX
+    GTEST_SKIP() << "reads the process's mappings from /proc";
+#endif
+    const auto window = StartUp(*qApp);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
 }
 
 } // namespace
