@@ -62,8 +62,10 @@ TForm1::TForm1(QString queryBaseUrl, QString serviceBaseUrl, const ContactLines&
     , serviceDesk_(serviceBaseUrl) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
-    SetTexts(serviceBaseUrl, contacts);
+    // The fonts first: the introduction is laid out in the font it shows in, and no other font
+    // is loaded for it.
     SetFonts();
+    SetTexts(serviceBaseUrl, contacts);
     PlaceControls();
     SetTabOrder();
     NameForScreenReaders();
