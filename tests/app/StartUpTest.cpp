@@ -43,10 +43,11 @@ TEST_F(StartUpTest, WindowGetsTheBuiltInServiceSiteAndContacts) {
                             QStringLiteral("   建议邮箱:") + Setting(kContactMail));
 }
 
-// Qt loads an image format plugin only to read a format it does not read itself; the window
-// shows PNG images alone, which need none, and each plugin would map its own libraries into
-// every start-up.
-TEST_F(StartUpTest, ShowsTheWindowWithoutLoadingAnImageFormatPlugin) {
+// What start-up does not load before the window shows, though the program uses it later: an
+// image format plugin, which Qt loads only to read a format it does not read itself (the window
+// shows PNG images alone), and QtNetwork, which the cookie module brings with the first lookup.
+// Each would map its own libraries into every start-up.
+TEST_F(StartUpTest, ShowsTheWindowWithoutLoadingWhatOnlyLaterNeeds) {
 #ifndef Q_OS_LINUX
     GTEST_SKIP() << "reads the process's mappings from /proc";
 #endif
@@ -54,7 +55,11 @@ TEST_F(StartUpTest, ShowsTheWindowWithoutLoadingAnImageFormatPlugin) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+    const QByteArray mapped = maps.readAll();
+    for (const char* library : {"/imageformats/", "libQt6Network", "xjt_cookie_rules"}) {
+        SCOPED_TRACE(library);
+        EXPECT_FALSE(mapped.contains(library));
+    }
 }
 
 } // namespace
