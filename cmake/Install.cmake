@@ -8,6 +8,14 @@ include(GNUInstallDirs)
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS xunjitong xunjitong-list xunjitong-batch xunjitong-demo-site
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The cookie module, which the three programs that look up load with their first lookup, in a
+# folder of the package's own that their run path names from where they are.
+set(XJT_COOKIE_RULES_DIR ${CMAKE_INSTALL_LIBDIR}/xunjitong)
+install(TARGETS xjt_cookie_rules LIBRARY DESTINATION ${XJT_COOKIE_RULES_DIR})
+file(RELATIVE_PATH modules_from_programs ${CMAKE_INSTALL_FULL_BINDIR}
+    ${CMAKE_INSTALL_PREFIX}/${XJT_COOKIE_RULES_DIR})
+set_target_properties(xunjitong xunjitong-list xunjitong-batch PROPERTIES
+    INSTALL_RPATH "$ORIGIN/${modules_from_programs}")
 
 set(share ${PROJECT_SOURCE_DIR}/share)
 configure_file(${share}/xunjitong.desktop.in ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.desktop

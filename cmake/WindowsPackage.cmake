@@ -10,6 +10,8 @@ set(XJT_ICU_DLLS icuuc icuin icudt)
 # The programs go in stripped, whichever part of the install asks for them.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" ALL_COMPONENTS)
 install(TARGETS xunjitong xunjitong-list xunjitong-batch RUNTIME DESTINATION .)
+# The cookie module, which the programs load from their own folder with their first lookup.
+install(TARGETS xjt_cookie_rules LIBRARY DESTINATION .)
 # Only the zip asks for this one (cmake/WindowsPackageEach.cmake).
 install(TARGETS xunjitong-demo-site RUNTIME DESTINATION . COMPONENT demo EXCLUDE_FROM_ALL)
 

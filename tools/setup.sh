@@ -26,7 +26,7 @@ packages=(
   libcurl4-openssl-dev
   clang libclang-rt-14-dev clang-format llvm-14 ccache
   x11-utils imagemagick openbox wmctrl xdotool
-  python3 hyperfine time
+  python3 time valgrind
   libreoffice-calc
 )
 

@@ -62,8 +62,10 @@ TForm1::TForm1(QString queryBaseUrl, QString serviceBaseUrl, const ContactLines&
     , serviceDesk_(serviceBaseUrl) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
-    SetTexts(serviceBaseUrl, contacts);
+    // The fonts first: the pane lays out the first lines of its text as soon as it has it, and
+    // would otherwise shape them in the default font, only to do it again in its own.
     SetFonts();
+    SetTexts(serviceBaseUrl, contacts);
     PlaceControls();
     SetTabOrder();
     NameForScreenReaders();

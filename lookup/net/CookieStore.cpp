@@ -1,149 +1,96 @@
 #include "CookieStore.h"
 
+#include "CookieJar.h"
 #include "QueryUrl.h"
 
-#include <QDateTime>
-#include <QNetworkCookieJar>
-#include <QStringList>
-#include <QUrl>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
-#include <algorithm>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 namespace xjt {
 
-// Qt's jar knows which domains a host may set cookies for, public suffixes among them; only
-// that judgement is borrowed, the store keeps its cookies itself.
-class CookieStore::Validator : public QNetworkCookieJar {
-public:
-    bool Accepts(const QNetworkCookie& cookie, const QUrl& url) const {
-        return validateCookie(cookie, url);
-    }
-};
-
 namespace {
 
-QUrl CookieUrl(const QueryUrl& url) {
-    QUrl cookieUrl;
-    cookieUrl.setScheme(QStringLiteral("http"));
-    cookieUrl.setHost(url.host);
-    cookieUrl.setPort(url.port);
-    cookieUrl.setPath(url.Path());
-    return cookieUrl;
+#ifdef _WIN32
+// Beside the program, where Windows looks first.
+void* OpenModule(const char* file) {
+    return reinterpret_cast<void*>(LoadLibraryA(file));
 }
 
-// RFC 6265 5.1.4: the request path up to, but not including, its last "/"; "/" when that
-// leaves nothing.
-QString DefaultPath(const QString& requestPath) {
-    const qsizetype lastSlash = requestPath.lastIndexOf(u'/');
-    if (lastSlash <= 0)
-        return QStringLiteral("/");
-    return requestPath.left(lastSlash);
+void* EntryOf(void* module) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), kNewCookieJar));
+}
+#else
+// The folders the program itself loads libraries from: its run path, which names the module's
+// folder, then the system's. Asked of the program rather than left to dlopen, which searches
+// the run path of whoever calls it, and that is the sanitizers' library when they stand in
+// front of it.
+std::vector<std::string> ProgramLibraryFolders() {
+    void* program = dlopen(nullptr, RTLD_NOW);
+    Dl_serinfo size;
+    if (program == nullptr || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0)
+        return {};
+    std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+    auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+    *info = size;
+    if (dlinfo(program, RTLD_DI_SERINFO, info) != 0)
+        return {};
+    std::vector<std::string> folders;
+    for (unsigned int i = 0; i < info->dls_cnt; ++i)
+        folders.emplace_back(info->dls_serpath[i].dls_name);
+    return folders;
 }
 
-// A host-only cookie's domain is the host itself; one set with a Domain attribute starts with
-// ".", and also goes to that domain's subdomains.
-bool DomainMatches(const QString& host, const QString& domain) {
-    if (!domain.startsWith(u'.'))
-        return host == domain;
-    const QStringView bare = QStringView(domain).mid(1);
-    if (!bare.contains(u'.') && host != bare)
-        return false;
-    return host == bare || host.endsWith(domain);
+void* OpenModule(const char* file) {
+    for (const std::string& folder : ProgramLibraryFolders()) {
+        if (void* module = dlopen((folder + '/' + file).c_str(), RTLD_NOW | RTLD_LOCAL))
+            return module;
+    }
+    return nullptr;
 }
 
-// RFC 6265 5.1.4.
-bool PathMatches(const QString& requestPath, const QString& cookiePath) {
-    const QString path = requestPath.isEmpty() ? QStringLiteral("/") : requestPath;
-    if (!path.startsWith(cookiePath))
-        return false;
-    return path.size() == cookiePath.size() || cookiePath.endsWith(u'/') ||
-           path.at(cookiePath.size()) == u'/';
+void* EntryOf(void* module) {
+    return dlsym(module, kNewCookieJar);
+}
+#endif
+
+// Loaded once, and kept for the rest of the process.
+NewCookieJar LoadCookieRules() {
+    void* module = OpenModule(XJT_COOKIE_RULES_FILE);
+    if (module == nullptr)
+        throw std::runtime_error("cannot load the cookie module " XJT_COOKIE_RULES_FILE);
+    void* entry = EntryOf(module);
+    if (entry == nullptr)
+        throw std::runtime_error(XJT_COOKIE_RULES_FILE " has no cookie jar");
+    return reinterpret_cast<NewCookieJar>(entry);
 }
 
-QString DomainKey(const QNetworkCookie& cookie) {
-    const QString& domain = cookie.domain();
-    return domain.startsWith(u'.') ? domain.mid(1) : domain;
-}
-
-QByteArray Identity(const QNetworkCookie& cookie) {
-    return cookie.name() + '\n' + cookie.domain().toUtf8() + '\n' + cookie.path().toUtf8();
-}
-
-bool HasExpired(const QNetworkCookie& cookie, const QDateTime& now) {
-    return !cookie.isSessionCookie() && cookie.expirationDate() < now;
+CookieAddress AddressOf(const QueryUrl& url) {
+    return {url.host, url.port, url.Path()};
 }
 
 } // namespace
 
-CookieStore::CookieStore()
-    : validator_(std::make_unique<Validator>()) {}
+CookieStore::CookieStore() {
+    static const NewCookieJar newJar = LoadCookieRules();
+    jar_.reset(newJar());
+}
 
 CookieStore::~CookieStore() = default;
 
 void CookieStore::TakeFromReply(const QueryUrl& url, const std::vector<std::string>& setCookies) {
-    const QUrl cookieUrl = CookieUrl(url);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const std::string& value : setCookies) {
-        if (value.size() > kMaxCookieBytes)
-            continue;
-        for (QNetworkCookie cookie :
-             QNetworkCookie::parseCookies(QByteArray::fromStdString(value))) {
-            if (cookie.path().isEmpty() || !cookie.path().startsWith(u'/'))
-                cookie.setPath(DefaultPath(cookieUrl.path()));
-            cookie.normalize(cookieUrl);
-            if (validator_->Accepts(cookie, cookieUrl))
-                Store(cookie, HasExpired(cookie, now));
-        }
-    }
-}
-
-// A cookie replaces the one with its name, domain and path; an expired one only removes it.
-void CookieStore::Store(const QNetworkCookie& cookie, bool expired) {
-    const QByteArray identity = Identity(cookie);
-    const QString domain = DomainKey(cookie);
-    if (const auto old = byIdentity_.constFind(identity); old != byIdentity_.cend()) {
-        byDomain_[domain].erase(*old);
-        byIdentity_.erase(old);
-    }
-    if (expired)
-        return;
-
-    DomainCookies& cookies = byDomain_[domain];
-    cookies.push_back({cookie, nextOrder_++});
-    byIdentity_.insert(identity, std::prev(cookies.end()));
-    if (cookies.size() > kMaxCookiesPerDomain) {
-        byIdentity_.remove(Identity(cookies.front().cookie));
-        cookies.pop_front();
-    }
+    jar_->TakeFromReply(AddressOf(url), setCookies);
 }
 
 QString CookieStore::HeaderFor(const QueryUrl& url) const {
-    const QUrl cookieUrl = CookieUrl(url);
-    const QString host = cookieUrl.host();
-    const QString path = cookieUrl.path();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-
-    std::vector<const Stored*> matching;
-    for (const auto& [domain, cookies] : byDomain_) {
-        for (const Stored& stored : cookies) {
-            const QNetworkCookie& cookie = stored.cookie;
-            if (DomainMatches(host, cookie.domain()) && PathMatches(path, cookie.path()) &&
-                !HasExpired(cookie, now) && !cookie.isSecure() && !cookie.name().isEmpty())
-                matching.push_back(&stored);
-        }
-    }
-    // Longer paths first; among equal paths, the cookie set first.
-    std::sort(matching.begin(), matching.end(), [](const Stored* a, const Stored* b) {
-        const qsizetype aPath = a->cookie.path().size();
-        const qsizetype bPath = b->cookie.path().size();
-        return aPath != bPath ? aPath > bPath : a->order < b->order;
-    });
-
-    QStringList pairs;
-    pairs.reserve(static_cast<qsizetype>(matching.size()));
-    for (const Stored* stored : matching)
-        pairs += QString::fromLatin1(stored->cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
-    return pairs.join(QStringLiteral("; "));
+    return jar_->HeaderFor(AddressOf(url));
 }
 
 } // namespace xjt

@@ -1,6 +1,8 @@
 #include "window/MainIcon.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,18 @@ TEST(MainIconTest, WindowIconHasTheTitleBarSizes) {
     for (int size : {16, 24, 32, 48}) {
         SCOPED_TRACE(size);
         EXPECT_TRUE(sizes.contains(QSize(size, size)));
+    }
+}
+
+TEST(MainIconTest, EachSizeShowsItsImageAsDrawn) {
+    const QIcon icon = MainIcon();
+    for (int size : {16, 24, 32, 48}) {
+        SCOPED_TRACE(size);
+        const QImage drawn(QStringLiteral(":/icons/mainicon-%1.png").arg(size));
+        ASSERT_FALSE(drawn.isNull());
+        const QImage shown = icon.pixmap(QSize(size, size)).toImage();
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 }
 

@@ -31,6 +31,7 @@ expected=(
     usr/share/man/man1/xunjitong-batch.1.gz
     usr/share/man/man1/xunjitong-demo-site.1.gz
     usr/share/doc/xunjitong/copyright
+    usr/lib/x86_64-linux-gnu/xunjitong/xjt_cookie_rules.so
 )
 for size in 16 24 32 48 64 128 256 512; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -75,6 +76,13 @@ metainfo_names "$tree/share/metainfo/$list_id.metainfo.xml" "list window's AppSt
     XJT_LIST_SCREENSHOT_URL
 for program in "$tree"/bin/*; do
     file "$program" | grep -q ', stripped' || fail "$program is not stripped"
+done
+# The programs that look up load the cookie module with their first lookup, from the folder their
+# run path names relative to where they are.
+for program in xunjitong xunjitong-list xunjitong-batch; do
+    runpath=$(readelf -d "$tree/bin/$program" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+    [[ -f ${runpath/\$ORIGIN/$tree/bin}/xjt_cookie_rules.so ]] ||
+        fail "$program's run path \"$runpath\" does not lead to the cookie module"
 done
 cmp -s "$root/LICENSE" "$tree/share/doc/xunjitong/copyright" || fail "copyright is not the licence"
 for app in $id $list_id; do

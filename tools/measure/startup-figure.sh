@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The start-up figure: time until the main window has painted, and peak memory, of xunjitong
-# against a bare Qt Widgets program with one empty window, side by side in one virtual X server.
-# For context it also measures that window with one line of Chinese text. Every measured program
-# ends right after its first paint (see tools/startup/).
-# usage: tools/measure/startup-figure.sh [BUILD_DIR]   (default: build)
+# against a bare Qt Widgets program whose window of the same size shows the same introduction
+# text in the same font, side by side in one virtual X server. For context it also measures that
+# window empty. Every measured program ends right after its first paint (see tools/startup/). The
+# programs run in turn, one run each round, so that a change in the machine's load falls on all
+# of them alike; each run gives its time, its CPU time and its peak resident memory. On a busy
+# machine the times wander; the instructions each program runs (one run under callgrind each)
+# repeat whatever the load.
+# usage: tools/measure/startup-figure.sh [BUILD_DIR]   (default: build; RUNS=60, WARMUP=5)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tools/lib/x11.sh"
 build=${1:-$root/build}
-runs=${RUNS:-40}
 
 if [[ ${XJT_INSIDE_XVFB:-} != 1 ]]; then
     [[ -f $build/CMakeCache.txt ]] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
@@ -16,9 +19,6 @@ if [[ ${XJT_INSIDE_XVFB:-} != 1 ]]; then
 fi
 xjt_in_xvfb "$0" "$build"
 
-bare=$build/tools/startup/bare-window
-text=$build/tools/startup/bare-window-text
-tool=$build/tools/startup/xunjitong-startup-probe
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work # keeps Qt's runtime-directory warning out of the figures
@@ -27,41 +27,70 @@ export XDG_RUNTIME_DIR=$work # keeps Qt's runtime-directory warning out of the f
 # waiting, which is no part of either start-up, out of the figures.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
 
-echo "== time until the window has painted (hyperfine, $runs runs each)"
-hyperfine --shell=none --warmup 5 --runs "$runs" --export-json "$work/time.json" \
-    --command-name bare-window "$bare" --command-name bare-window-text "$text" \
-    --command-name xunjitong "$tool"
+python3 - "$build/tools/startup" "${RUNS:-60}" "${WARMUP:-5}" <<'PY'
+import os, re, statistics, subprocess, sys, time
 
-peak_kib() { # median of the peak resident set sizes of $runs runs
-    for _ in $(seq "$runs"); do
-        /usr/bin/time -f '%M' "$1" 2>&1 >/dev/null | tail -n1
-    done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
+folder, runs, warmup = sys.argv[1], max(2, int(sys.argv[2])), int(sys.argv[3])
+programs = ["bare-window", "bare-window-text", "xunjitong-startup-probe"]
 
-echo
-echo "== peak resident memory (/usr/bin/time, median of $runs runs)"
-bare_kib=$(peak_kib "$bare")
-text_kib=$(peak_kib "$text")
-tool_kib=$(peak_kib "$tool")
-echo "bare-window:      $bare_kib KiB"
-echo "bare-window-text: $text_kib KiB"
-echo "xunjitong:        $tool_kib KiB"
 
-python3 - "$work/time.json" "$bare_kib" "$text_kib" "$tool_kib" <<'PY'
-import json, sys
-results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-kib = dict(zip(["bare-window", "bare-window-text", "xunjitong"], map(int, sys.argv[2:5])))
-tool = results["xunjitong"]
-for base, note in [("bare-window", "target: at most 1.2x on both"), ("bare-window-text", "context")]:
-    other = results[base]
+def run(program):
+    """One run: (seconds until the program ended, its CPU seconds, its peak resident KiB)."""
+    start = time.perf_counter()
+    child = subprocess.Popen([os.path.join(folder, program)], stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit(f"{program} ended with {child.returncode}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+for _ in range(warmup):
+    for program in programs:
+        run(program)
+samples = {program: [] for program in programs}
+for _ in range(runs):
+    for program in programs:
+        samples[program].append(run(program))
+
+
+def figure(program, what, quantile):
+    """The median or the 90th percentile of one measure over the program's runs."""
+    deciles = statistics.quantiles([sample[what] for sample in samples[program]], n=10)
+    return deciles[4 if quantile == "median" else 8]
+
+
+print(f"== {runs} runs each, in turn, after {warmup} rounds of warm-up")
+print(f"{'':24} {'time median / p90':>20} {'CPU median / p90':>20} {'peak memory median / p90':>28}")
+for program in programs:
+    print(f"{program:24} "
+          f"{figure(program, 0, 'median') * 1000:8.1f} / {figure(program, 0, 'p90') * 1000:5.1f} ms "
+          f"{figure(program, 1, 'median') * 1000:8.1f} / {figure(program, 1, 'p90') * 1000:5.1f} ms "
+          f"{figure(program, 2, 'median') / 1024:14.1f} / {figure(program, 2, 'p90') / 1024:5.1f} MiB")
+
+
+
+def instructions(program):
+    """The instructions the program runs, counted by callgrind."""
+    counted = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                              os.path.join(folder, program)],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
+    return int(re.search(r"Collected : (\d+)", counted.stderr).group(1))
+
+
+counts = {program: instructions(program) for program in programs}
+print()
+print("== instructions until the window has painted (callgrind)")
+for program in programs:
+    print(f"{program:24} {counts[program] / 1e6:8.1f} M")
+
+tool = "xunjitong-startup-probe"
+for base, note in [("bare-window-text", "the goal: at most 1.1x"), ("bare-window", "context")]:
     print()
     print(f"== xunjitong against {base} ({note})")
-    print(f"time to window:  {tool['median'] * 1000:.1f} ms vs {other['median'] * 1000:.1f} ms "
-          f"(median) = {tool['median'] / other['median']:.2f}x")
-    # On a busy machine the wall time is mostly waiting; the CPU time is the steadier figure.
-    cpu = {name: r["user"] + r["system"] for name, r in results.items()}
-    print(f"CPU time:        {cpu['xunjitong'] * 1000:.1f} ms vs {cpu[base] * 1000:.1f} ms "
-          f"(mean user + system) = {cpu['xunjitong'] / cpu[base]:.2f}x")
-    print(f"peak memory:     {kib['xunjitong'] / 1024:.1f} MiB vs {kib[base] / 1024:.1f} MiB "
-          f"= {kib['xunjitong'] / kib[base]:.2f}x")
+    for what, name in [(0, "time to window"), (1, "CPU time"), (2, "peak memory")]:
+        ratios = [figure(tool, what, q) / figure(base, what, q) for q in ("median", "p90")]
+        print(f"{name + ':':16} {ratios[0]:.2f}x at the median, {ratios[1]:.2f}x at the 90th percentile")
+    print(f"{'instructions:':16} {counts[tool] / counts[base]:.2f}x")
 PY

@@ -1,12 +1,17 @@
 // The yardsticks for the start-up figure: a Qt Widgets program with one plain window of the main
 // window's size, ending after its first paint just like the measured build of xunjitong. Built a
-// second time with one line of Chinese text, to tell what showing Chinese at all costs.
+// second time showing the main window's introduction in its pane's font, as a plain label shows
+// it: the figure's yardstick, since what showing that text costs any Qt program is not ours.
 #include "QuitAfterFirstPaint.h"
 
 #include <QApplication>
 #include <QWidget>
 
 #ifdef XJT_BARE_WINDOW_WITH_TEXT
+#include "app/BuiltInSettings.h"
+#include "window/CjkFont.h"
+#include "window/IntroText.h"
+
 #include <QLabel>
 #endif
 
@@ -17,9 +22,15 @@ int main(int, char* argv[]) {
     window.resize(622, 367);
     window.setWindowTitle(QStringLiteral("bare-window"));
 #ifdef XJT_BARE_WINDOW_WITH_TEXT
-    auto* line =
-        new QLabel(QStringLiteral("青石寻机通，一款专门为Iphone手机丢友打造的软件"), &window);
-    line->move(8, 8);
+    auto* text =
+        new QLabel(xjt::IntroductionLines(xjt::BuiltInServiceSiteBaseUrl(), xjt::BuiltInContacts())
+                       .join(u'\n'),
+                   &window);
+    text->setFont(xjt::SongTiFont(12));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setGeometry(0, 0, 622, 367);
 #endif
     window.show();
     xjt::QuitAfterFirstPaint(window);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the portable zip: it holds exactly the program, the list window, the batch program, the
-# DLLs and plugin they load, Qt's Chinese texts, qt.conf and the demo site; the two windows are
-# GUI programs with the icon and their own version texts; unpacked alone (no Qt, ICU or MinGW
-# folder on Wine's DLL path), its batch program starts and both windows show under Wine.
+# DLLs and plugin they load, their cookie module, Qt's Chinese texts, qt.conf and the demo site;
+# the two windows are GUI programs with the icon and their own version texts; unpacked alone (no
+# Qt, ICU or MinGW folder on Wine's DLL path), its batch program starts and both windows show
+# under Wine.
 #   tools/windows/check-zip.sh ZIP
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,6 +33,7 @@ $top/Qt6Network.dll
 $top/Qt6Widgets.dll
 $top/translations/
 $top/translations/qtbase_zh_CN.qm
+$top/xjt_cookie_rules.dll
 $top/xunjitong-batch.exe
 $top/xunjitong-demo-site.exe
 $top/xunjitong-list.exe

@@ -10,5 +10,7 @@ xjt_in_xvfb "$0" "$build"
 
 python3 "$root/tools/check/test-timeouts.py" "$build"
 source "$root/tools/windows/wine-env.sh" "$build/wine"
+# The build's cookie module, which the programs load when they make their first lookup client.
+export WINEPATH="$(xjt_windows_path "$build/modules");$WINEPATH"
 # Each program's tests run in one Wine process; two at a time.
 ctest --test-dir "$build" --output-on-failure -j2
