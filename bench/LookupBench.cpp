@@ -69,11 +69,12 @@ constexpr PageSize kPageSizes[] = {
 QByteArray Padding(qsizetype bytes) {
     QString block;
     for (int i = 0; i < 40; ++i)
-        block += QStringLiteral("<li class=\"news\"><a href=\"/news/%1.html\" target=\"_blank\" "
-                                "title=\"苹果手机维修\">苹果手机维修与保修政策第%1期：如何查询激活日期"
-                                "</a><span class=\"date\">2016-08-%2</span></li>\r\n")
-                     .arg(1000 + i)
-                     .arg(10 + i % 20);
+        block +=
+            QStringLiteral("<li class=\"news\"><a href=\"/news/%1.html\" target=\"_blank\" "
+                           "title=\"苹果手机维修\">苹果手机维修与保修政策第%1期：如何查询激活日期"
+                           "</a><span class=\"date\">2016-08-%2</span></li>\r\n")
+                .arg(1000 + i)
+                .arg(10 + i % 20);
     const QByteArray gbk = demo::Gbk(block);
     QByteArray padding;
     padding.reserve(bytes + gbk.size());
@@ -121,7 +122,8 @@ private:
         body.insert(body.indexOf("<table"), padding);
         QByteArray head = reply.left(headEnd);
         const qsizetype length = head.indexOf("Content-Length: ") + 16;
-        head.replace(length, head.indexOf("\r\n", length) - length, QByteArray::number(body.size()));
+        head.replace(length, head.indexOf("\r\n", length) - length,
+                     QByteArray::number(body.size()));
         return head + body;
     }
 
