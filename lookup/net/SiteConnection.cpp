@@ -199,6 +199,8 @@ void SiteConnection::Close() {
 // Giving up leaves the look-up running on its own thread; its answer then goes to whoever awaits
 // it by then, or nowhere.
 asio::ip::address_v4 SiteConnection::Resolve(const std::string& host) {
+    if (const auto numeric = NumericAddress(host))
+        return *numeric; // its own answer, with nothing to wait for
     const Clock::time_point deadline = WaitEnd(timeouts_.resolve);
     const std::shared_future<ResolvedHost> pending = resolver_.Resolve(host);
     while (pending.wait_until(std::min(nextPaint_, deadline)) != std::future_status::ready) {
