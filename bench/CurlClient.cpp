@@ -71,6 +71,14 @@ CurlClient::CurlClient(const QString& refererUrl)
 CurlClient::~CurlClient() = default;
 
 QString CurlClient::Get(const QString& url) {
+    return Decoded(GetBytes(url));
+}
+
+QString CurlClient::Post(const QString& url, const QStringList& fields) {
+    return Decoded(PostBytes(url, fields));
+}
+
+std::string CurlClient::GetBytes(const QString& url) {
     CURL* easy = handle_->easy;
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
@@ -78,7 +86,7 @@ QString CurlClient::Get(const QString& url) {
     return Perform(url);
 }
 
-QString CurlClient::Post(const QString& url, const QStringList& fields) {
+std::string CurlClient::PostBytes(const QString& url, const QStringList& fields) {
     CURL* easy = handle_->easy;
     handle_->postBody = FormBody(fields);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, handle_->postBody.constData());
@@ -88,7 +96,7 @@ QString CurlClient::Post(const QString& url, const QStringList& fields) {
     return Perform(url);
 }
 
-QString CurlClient::Perform(const QString& url) {
+std::string CurlClient::Perform(const QString& url) {
     CURL* easy = handle_->easy;
     const std::string address = url.toStdString();
     handle_->body.clear();
@@ -99,10 +107,14 @@ QString CurlClient::Perform(const QString& url) {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299)
         throw std::runtime_error("status " + std::to_string(status));
+    return std::move(handle_->body);
+}
+
+QString CurlClient::Decoded(std::string body) const {
     const char* contentType = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType);
+    curl_easy_getinfo(handle_->easy, CURLINFO_CONTENT_TYPE, &contentType);
     return DecodeReplyBody(contentType ? std::optional<std::string>(contentType) : std::nullopt,
-                           handle_->body);
+                           body);
 }
 
 } // namespace xjt::bench

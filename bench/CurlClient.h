@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace xjt::bench {
 
@@ -20,9 +21,13 @@ public:
 
     QString Get(const QString& url);
     QString Post(const QString& url, const QStringList& fields);
+    // The same requests, giving the body's bytes as they came, undecoded.
+    std::string GetBytes(const QString& url);
+    std::string PostBytes(const QString& url, const QStringList& fields);
 
 private:
-    QString Perform(const QString& url);
+    std::string Perform(const QString& url);
+    QString Decoded(std::string body) const;
 
     struct Handle;
     std::unique_ptr<Handle> handle_;

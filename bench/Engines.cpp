@@ -15,7 +15,7 @@
 
 namespace xjt::bench {
 
-ScanResult ScanWithRowMatcher(QStringView pattern, QStringView page) {
+ScanResult ScanWithRowMatcher(const RowPattern& pattern, QStringView page) {
     ScanResult result;
     RowMatcher matcher(pattern);
     for (bool found = matcher.Exec(page); found; found = matcher.ExecNext()) {
@@ -45,8 +45,11 @@ QtRegexScanner::QtRegexScanner(QStringView pattern)
 
 ScanResult QtRegexScanner::Scan(QStringView page) const {
     ScanResult result;
+    const auto checked = page.isValidUtf16() ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                             : QRegularExpression::NoMatchOption;
     for (qsizetype from = 0;;) {
-        const QRegularExpressionMatch match = regex_.match(page, from);
+        const QRegularExpressionMatch match =
+            regex_.match(page, from, QRegularExpression::NormalMatch, checked);
         if (!match.hasMatch()) {
             break;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "match/RowMatcher.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QStringView>
@@ -17,12 +19,15 @@ struct ScanResult {
     QString problem;        // why the engine gave up, when it says
 };
 
-// A fresh row matcher for the scan, as each parse makes one.
-ScanResult ScanWithRowMatcher(QStringView pattern, QStringView page);
+// A row matcher over the pattern made ready once, as the readers keep theirs.
+ScanResult ScanWithRowMatcher(const RowPattern& pattern, QStringView page);
 
 // The same pattern translated for regex engines: literals escaped, groups kept as "(.*?)".
 QString TranslatePattern(QStringView pattern);
 
+// QRegularExpression as its best user runs it: the page checked for valid UTF-16 once, not again
+// by PCRE2 at every match (DontCheckSubjectStringMatchOption), and a page that is not valid
+// matched as QRegularExpression matches it by default.
 class QtRegexScanner {
 public:
     explicit QtRegexScanner(QStringView pattern);

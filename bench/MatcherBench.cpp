@@ -37,8 +37,9 @@ const std::vector<Engine>& Engines() {
     static const std::vector<Engine> engines = {
         {"rowmatcher",
          [] {
+             auto pattern = std::make_shared<RowPattern>(kDeviceRowPattern);
              return Scan(
-                 [](QStringView page) { return ScanWithRowMatcher(kDeviceRowPattern, page); });
+                 [pattern](QStringView page) { return ScanWithRowMatcher(*pattern, page); });
          }},
         {"qregularexpression",
          [] {
@@ -108,8 +109,8 @@ const std::vector<Page> kHostile = {
     {"long-value", LongValuePage, 10 * kMB},
 };
 
-// `parse` builds the engine for every page, as the lookup does; otherwise it is built once and
-// only the scan is timed (the row matcher is always built afresh, its build is part of a scan).
+// `parse` builds the engine for every page; otherwise it is built once and only the scan is timed,
+// as the readers run their patterns, each made ready once.
 void Register(const char* mode, const Engine& engine, const Page& page, bool parse) {
     const std::string name = std::string(mode) + "/" + engine.name + "/" + page.Name();
     benchmark::RegisterBenchmark(name.c_str(), [&engine, page, parse](benchmark::State& state) {
@@ -136,9 +137,10 @@ void RegisterPath(const PathEngine& engine, const Page& page) {
         const QString& text = page.Text();
         const SearchPath widest = ActiveSearchPath();
         ForceSearchPath(engine.path);
+        const RowPattern pattern(kDeviceRowPattern);
         ScanResult result;
         for (auto _ : state) {
-            result = ScanWithRowMatcher(kDeviceRowPattern, text);
+            result = ScanWithRowMatcher(pattern, text);
             benchmark::DoNotOptimize(result);
         }
         ForceSearchPath(widest);

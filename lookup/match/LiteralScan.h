@@ -334,6 +334,8 @@ template <class V> bool NulFreeTo(const char16_t* text, qsizetype end, NulFreePr
 
 // Each literal after the first is looked for close to where the one before ends, then further
 // on; the window holds a bounded number of candidates, so the whole stays linear in the page.
+// Where each literal found starts and ends is written even when the page ends before it
+// (LiteralSearch::Find relies on that).
 template <class V>
 bool InOrder(const Stored* literals, int count, const char16_t* text, qsizetype size,
              qsizetype from, NulFreePrefix& nulFree, qsizetype* starts, qsizetype* ends) {

@@ -227,11 +227,17 @@ int LiteralSearch::Add(QStringView text) {
             literal.anchor1 = i;
         }
     }
+    // Of equally rare units the one furthest from the first anchor: in Chinese text every
+    // character counts as rare, and two neighbours ("苹果") often stand together elsewhere.
     literal.anchor2 = literal.anchor1;
     int best = -1;
     for (qsizetype i = 0; i < literal.size; ++i) {
         const int score = Rarity(units[i]) + (units[i] != units[literal.anchor1] ? 1000 : 0);
-        if (i != literal.anchor1 && score > best) {
+        const auto distance = [&](qsizetype at) {
+            return at > literal.anchor1 ? at - literal.anchor1 : literal.anchor1 - at;
+        };
+        if (i != literal.anchor1 &&
+            (score > best || (score == best && distance(i) > distance(literal.anchor2)))) {
             best = score;
             literal.anchor2 = i;
         }
@@ -260,6 +266,17 @@ bool LiteralSearch::FindInOrder(QStringView page, qsizetype from, NulFreePrefix&
                                 qsizetype* starts, qsizetype* ends) const {
     return activeScan.load(std::memory_order_relaxed)(stored_.data(), Count(), page.utf16(),
                                                       page.size(), from, nulFree, starts, ends);
+}
+
+qsizetype LiteralSearch::Find(int literal, QStringView page, qsizetype from) const {
+    NulFreePrefix nulFree;
+    qsizetype start = scan::kNotFound;
+    qsizetype end = 0;
+    // Found or not, the page's end decides only what the search returns, never where it starts.
+    activeScan.load(std::memory_order_relaxed)(&stored_[static_cast<std::size_t>(literal)], 1,
+                                               page.utf16(), page.size(), from, nulFree, &start,
+                                               &end);
+    return start;
 }
 
 namespace scan {

@@ -49,6 +49,9 @@ public:
     // reads and finds free of U+0000 are added to `nulFree`.
     bool FindInOrder(QStringView page, qsizetype from, NulFreePrefix& nulFree, qsizetype* starts,
                      qsizetype* ends) const;
+    // Where one literal first occurs at or after `from`, whether a U+0000 comes before it or
+    // not; -1 when it does not occur.
+    qsizetype Find(int literal, QStringView page, qsizetype from = 0) const;
     int Count() const { return static_cast<int>(stored_.size()); }
 
     // A stored literal as the search loops read it. Literals are kept case-folded and padded to

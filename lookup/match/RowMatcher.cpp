@@ -21,7 +21,7 @@ constexpr QStringView kGroup = u"(.*?)";
 
 } // namespace
 
-RowMatcher::RowMatcher(QStringView pattern) {
+RowPattern::RowPattern(QStringView pattern) {
     std::vector<QStringView> pieces;
     for (qsizetype at = 0;;) {
         const qsizetype group = pattern.indexOf(kGroup, at);
@@ -32,16 +32,25 @@ RowMatcher::RowMatcher(QStringView pattern) {
         at = group + kGroup.size();
     }
     // Groups past the fourteenth still match lazily; they are just not reported.
-    groups_ = static_cast<int>(std::min<std::size_t>(pieces.size() - 1, kMaxGroups));
+    groups_ = static_cast<int>(std::min<std::size_t>(pieces.size() - 1, RowMatcher::kMaxGroups));
 
     literalCount_ = static_cast<int>(pieces.size());
     literals_.Reserve(literalCount_, pattern.size());
     for (QStringView piece : pieces) {
         literals_.Add(piece);
     }
-    starts_.resize(pieces.size());
-    ends_.resize(pieces.size());
 }
+
+RowMatcher::RowMatcher(const RowPattern& pattern)
+    : pattern_(&pattern)
+    , starts_(static_cast<std::size_t>(pattern.literalCount_))
+    , ends_(static_cast<std::size_t>(pattern.literalCount_)) {}
+
+RowMatcher::RowMatcher(QStringView pattern)
+    : own_(std::make_unique<const RowPattern>(pattern))
+    , pattern_(own_.get())
+    , starts_(static_cast<std::size_t>(own_->literalCount_))
+    , ends_(static_cast<std::size_t>(own_->literalCount_)) {}
 
 bool RowMatcher::Exec(QStringView page) {
     page_ = page;
@@ -55,17 +64,17 @@ bool RowMatcher::ExecNext() {
 }
 
 QStringView RowMatcher::Match(int group) const {
-    if (!matched_ || group < 0 || group > groups_) {
+    if (!matched_ || group < 0 || group > pattern_->groups_) {
         return {};
     }
     // Group g lies between the end of literal g - 1 and the start of literal g.
     const qsizetype start = group == 0 ? starts_[0] : ends_[group - 1];
-    const qsizetype end = group == 0 ? ends_[literalCount_ - 1] : starts_[group];
+    const qsizetype end = group == 0 ? ends_.back() : starts_[group];
     return page_.mid(start, end - start);
 }
 
 int RowMatcher::GroupCount() const {
-    return groups_;
+    return pattern_->groups_;
 }
 
 // The leftmost start is where the first literal occurs; every later literal is taken at its
@@ -75,7 +84,7 @@ bool RowMatcher::FindFrom(qsizetype from) {
     if (exhausted_) {
         return false;
     }
-    if (!literals_.FindInOrder(page_, from, nulFree_, starts_.data(), ends_.data())) {
+    if (!pattern_->literals_.FindInOrder(page_, from, nulFree_, starts_.data(), ends_.data())) {
         exhausted_ = true;
         return false;
     }

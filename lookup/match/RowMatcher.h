@@ -5,9 +5,27 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 namespace xjt {
+
+// A pattern made ready for matching, once: its literals and their search tables. It never
+// changes afterwards, so one can serve every page and every thread; a reader keeps each of its
+// fixed patterns as one.
+class RowPattern {
+public:
+    explicit RowPattern(QStringView pattern);
+    RowPattern(const RowPattern&) = delete; // the search tables point into themselves
+    RowPattern& operator=(const RowPattern&) = delete;
+
+private:
+    friend class RowMatcher;
+
+    LiteralSearch literals_; // the text between the groups, one more than there are groups
+    int literalCount_ = 0;
+    int groups_ = 0;
+};
 
 // Reads HTML pages with patterns made of literal text and lazy "(.*?)" groups.
 //
@@ -19,6 +37,9 @@ class RowMatcher {
 public:
     static constexpr int kMaxGroups = 14;
 
+    // Matches with `pattern`, which must outlive the matcher.
+    explicit RowMatcher(const RowPattern& pattern);
+    // Matches with a pattern of its own, made ready here.
     explicit RowMatcher(QStringView pattern);
 
     // Finds the first match in `page`, which must outlive every later call.
@@ -32,9 +53,8 @@ public:
 private:
     bool FindFrom(qsizetype from);
 
-    LiteralSearch literals_; // the text between the groups, one more than there are groups
-    int literalCount_ = 0;
-    int groups_ = 0;
+    std::unique_ptr<const RowPattern> own_;
+    const RowPattern* pattern_;
 
     QStringView page_;
     NulFreePrefix nulFree_;

@@ -73,6 +73,14 @@ ResolvedHost ResolveWithSystem(const std::string& host) {
             failure ? asio::ip::address_v4() : endpoints.begin()->endpoint().address().to_v4()};
 }
 
+std::optional<asio::ip::address_v4> NumericAddress(const std::string& host) {
+    boost::system::error_code error;
+    const asio::ip::address_v4 numeric = asio::ip::make_address_v4(host, error);
+    if (error)
+        return std::nullopt;
+    return numeric;
+}
+
 HostResolver::HostResolver() {
     // Destroyed at the end of the process while threads may still await the name service; each
     // of them holds a share of the questions, so what it touches when it ends late lives on.
@@ -84,10 +92,8 @@ HostResolver::HostResolver(ResolveFunction ask, std::size_t maxUnanswered)
     : questions_(std::make_shared<Questions>(std::move(ask), maxUnanswered)) {}
 
 std::shared_future<ResolvedHost> HostResolver::Resolve(const std::string& host) const {
-    boost::system::error_code error;
-    const asio::ip::address_v4 numeric = asio::ip::make_address_v4(host, error);
-    if (!error)
-        return Answered({error, numeric});
+    if (const auto numeric = NumericAddress(host))
+        return Answered({{}, *numeric});
 
     std::lock_guard lock(questions_->mutex);
     if (const auto asked = questions_->unanswered.find(host); asked != questions_->unanswered.end())

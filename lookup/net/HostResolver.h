@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,9 @@ using ResolveFunction = std::function<ResolvedHost(const std::string& host)>;
 
 // The system's name service.
 ResolvedHost ResolveWithSystem(const std::string& host);
+
+// The address a host written in numbers ("127.0.0.1") is, without any look-up.
+std::optional<boost::asio::ip::address_v4> NumericAddress(const std::string& host);
 
 // How many names may await the name service at once. A name server that never answers keeps a
 // thread (and, in glibc, a socket) for each name it was asked; the program asks for one name,

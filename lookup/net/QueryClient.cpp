@@ -104,7 +104,8 @@ std::optional<DecodedReply> QueryClient::Impl::TryOnOpenConnection(const std::st
 DecodedReply QueryClient::Impl::ReceiveReply() {
     BodyDecoder decoder;
     ReplyReader reader(&decoder);
-    std::array<char, kReadChunk> buffer{};
+    // Left as it is: every read overwrites what it hands on.
+    std::array<char, kReadChunk> buffer;
     while (!reader.Done()) {
         std::size_t count = 0;
         try {

@@ -133,11 +133,33 @@ struct ReplyReader::State {
     beast::flat_buffer pending;
     bool sawAnyByte = false;
 
-    void Parse() {
-        while (!parser->is_done() && pending.size() > 0) {
+    // Parses straight from the bytes that came; only what the parser leaves (part of a head, a
+    // chunk line or the trailers, never body; or what follows the reply) is kept for later.
+    void Parse(std::string_view bytes) {
+        if (pending.size() == 0) {
+            Keep(bytes.substr(ParseSome(bytes)));
+        } else {
+            Keep(bytes);
+            pending.consume(ParseSome(
+                std::string_view(static_cast<const char*>(pending.data().data()), pending.size())));
+        }
+        if (!parser->is_done() && pending.size() > kHeadLimit)
+            FailReading(http::error::header_limit);
+    }
+
+    void Keep(std::string_view bytes) {
+        auto space = pending.prepare(bytes.size());
+        pending.commit(boost::asio::buffer_copy(space, boost::asio::buffer(bytes)));
+    }
+
+    // How many of the bytes the parser took.
+    std::size_t ParseSome(std::string_view bytes) {
+        std::size_t taken = 0;
+        while (!parser->is_done() && taken < bytes.size()) {
             beast::error_code error;
-            const std::size_t used = parser->Put(pending.data(), error);
-            pending.consume(used);
+            const std::size_t used = parser->Put(
+                boost::asio::const_buffer(bytes.data() + taken, bytes.size() - taken), error);
+            taken += used;
             if (parser->HeadSpent() > kHeadLimit)
                 FailReading(http::error::header_limit);
             if (error == http::error::need_more)
@@ -149,9 +171,7 @@ struct ReplyReader::State {
             else if (used == 0)
                 break;
         }
-        // What waits unparsed is part of a head, a chunk line or the trailers, never body.
-        if (!parser->is_done() && pending.size() > kHeadLimit)
-            FailReading(http::error::header_limit);
+        return taken;
     }
 };
 
@@ -167,9 +187,7 @@ void ReplyReader::Feed(std::string_view bytes) {
     if (bytes.empty())
         return;
     state_->sawAnyByte = true;
-    auto space = state_->pending.prepare(bytes.size());
-    state_->pending.commit(boost::asio::buffer_copy(space, boost::asio::buffer(bytes)));
-    state_->Parse();
+    state_->Parse(bytes);
 }
 
 void ReplyReader::FeedEnd() {

@@ -4,7 +4,12 @@
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/error.hpp>
-#include <boost/asio/write.hpp>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+
+#include <cerrno>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -43,6 +48,18 @@ private:
     std::shared_ptr<std::optional<Result>> result_ = std::make_shared<std::optional<Result>>();
 };
 
+// A thread's waits on the network, kept for its life: its descriptors are made once, not for
+// every connection. Only one wait runs on it at a time, the caller's own.
+asio::io_context& ThisThreadsLoop() {
+    thread_local asio::io_context loop(1);
+    return loop;
+}
+
+bool IsWouldBlock(const error_code& error) {
+    return error == asio::error::would_block || error == asio::error::try_again ||
+           error == asio::error::interrupted;
+}
+
 bool IsDrop(const error_code& error) {
     return error == asio::error::eof || error == asio::error::connection_reset ||
            error == asio::error::broken_pipe || error == asio::error::connection_aborted;
@@ -52,7 +69,8 @@ bool IsDrop(const error_code& error) {
 
 SiteConnection::SiteConnection(ConnectionTimeouts timeouts, std::function<void()> whileWaiting,
                                HostResolver resolver)
-    : timeouts_(timeouts)
+    : io_(ThisThreadsLoop())
+    , timeouts_(timeouts)
     , whileWaiting_(std::move(whileWaiting))
     , resolver_(std::move(resolver))
     , nextPaint_(Clock::now() + kPaintGap) {}
@@ -76,23 +94,63 @@ void SiteConnection::Open(const std::string& host, std::uint16_t port) {
     const Clock::time_point connectEnd = WaitEnd(timeouts_.connect);
 
     socket_.emplace(io_);
-    Pending<> connected;
-    socket_->async_connect(endpoint, connected.Handler());
-    if (!RunUntil([&] { return connected.Completed(); }, connectEnd))
-        FailTimedOut(QueryErrorKind::ConnectTimeOut, "connect time-out to " + host);
-    const auto [error] = connected.Take();
+    error_code error;
+    // Non-blocking from the start, so that each read and write is one system call and only a
+    // socket that is not ready costs a wait.
+    socket_->open(tcp::v4(), error);
+    if (!error)
+        socket_->non_blocking(true, error);
+    if (!error)
+        error = Connect(endpoint, connectEnd, host);
     if (error)
         Fail(QueryErrorKind::Network, "cannot connect to " + host + ": " + error.message());
+    drained_ = true;
     host_ = host;
     port_ = port;
 }
 
+// Windows connects through its own completion port; elsewhere the connect is started here and
+// the socket's error read once it is writable, with no poll of its own.
+error_code SiteConnection::Connect(const tcp::endpoint& endpoint, Clock::time_point deadline,
+                                   const std::string& host) {
+    PaintIfDue();
+#ifdef _WIN32
+    Pending<> connected;
+    socket_->async_connect(endpoint, connected.Handler());
+    if (!RunUntil([&] { return connected.Completed(); }, deadline))
+        FailTimedOut(QueryErrorKind::ConnectTimeOut, "connect time-out to " + host);
+    return std::get<0>(connected.Take());
+#else
+    const int socket = socket_->native_handle();
+    if (::connect(socket, endpoint.data(), static_cast<socklen_t>(endpoint.size())) == 0)
+        return {};
+    if (errno != EINPROGRESS && errno != EINTR)
+        return {errno, asio::error::get_system_category()};
+    if (const error_code waited =
+            WaitUntilReady(tcp::socket::wait_write, deadline, QueryErrorKind::ConnectTimeOut,
+                           "connect time-out to " + host))
+        return waited;
+    int pending = 0;
+    socklen_t size = sizeof pending;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &pending, &size) != 0)
+        return {errno, asio::error::get_system_category()};
+    return {pending, asio::error::get_system_category()};
+#endif
+}
+
 void SiteConnection::Write(std::string_view bytes) {
-    Pending<std::size_t> written;
-    asio::async_write(*socket_, asio::buffer(bytes), written.Handler());
-    if (!RunUntil([&] { return written.Completed(); }, WaitEnd(timeouts_.read)))
-        FailTimedOut(QueryErrorKind::ReadTimeOut, "write time-out");
-    const auto [error, count] = written.Take();
+    PaintIfDue();
+    const Clock::time_point deadline = WaitEnd(timeouts_.read);
+    error_code error;
+    while (!bytes.empty()) {
+        const std::size_t count = socket_->write_some(asio::buffer(bytes), error);
+        bytes.remove_prefix(count);
+        if (IsWouldBlock(error))
+            error = WaitUntilReady(tcp::socket::wait_write, deadline, QueryErrorKind::ReadTimeOut,
+                                   "write time-out");
+        if (error)
+            break;
+    }
     if (IsDrop(error)) {
         Close();
         throw ConnectionDropped("connection dropped while sending: " + error.message());
@@ -101,12 +159,20 @@ void SiteConnection::Write(std::string_view bytes) {
         Fail(QueryErrorKind::Network, "cannot send: " + error.message());
 }
 
+// A read right after the socket gave all it had could only say so again, so it waits first.
 std::size_t SiteConnection::ReadSome(std::span<char> into) {
-    Pending<std::size_t> read;
-    socket_->async_read_some(asio::buffer(into.data(), into.size()), read.Handler());
-    if (!RunUntil([&] { return read.Completed(); }, WaitEnd(timeouts_.read)))
-        FailTimedOut(QueryErrorKind::ReadTimeOut, "read time-out");
-    const auto [error, count] = read.Take();
+    PaintIfDue();
+    const Clock::time_point deadline = WaitEnd(timeouts_.read);
+    error_code error;
+    std::size_t count = 0;
+    do {
+        if (drained_)
+            error = WaitUntilReady(tcp::socket::wait_read, deadline, QueryErrorKind::ReadTimeOut,
+                                   "read time-out");
+        if (!error)
+            count = socket_->read_some(asio::buffer(into.data(), into.size()), error);
+        drained_ = error || count < into.size();
+    } while (IsWouldBlock(error));
     if (error == asio::error::eof)
         return 0;
     if (IsDrop(error)) {
@@ -133,6 +199,8 @@ void SiteConnection::Close() {
 // Giving up leaves the look-up running on its own thread; its answer then goes to whoever awaits
 // it by then, or nowhere.
 asio::ip::address_v4 SiteConnection::Resolve(const std::string& host) {
+    if (const auto numeric = NumericAddress(host))
+        return *numeric; // its own answer, with nothing to wait for
     const Clock::time_point deadline = WaitEnd(timeouts_.resolve);
     const std::shared_future<ResolvedHost> pending = resolver_.Resolve(host);
     while (pending.wait_until(std::min(nextPaint_, deadline)) != std::future_status::ready) {
@@ -145,6 +213,15 @@ asio::ip::address_v4 SiteConnection::Resolve(const std::string& host) {
     if (error)
         Fail(QueryErrorKind::Network, "cannot resolve " + host + ": " + error.message());
     return address;
+}
+
+error_code SiteConnection::WaitUntilReady(tcp::socket::wait_type wait, Clock::time_point deadline,
+                                          QueryErrorKind kind, const std::string& what) {
+    Pending<> ready;
+    socket_->async_wait(wait, ready.Handler());
+    if (!RunUntil([&] { return ready.Completed(); }, deadline))
+        FailTimedOut(kind, what);
+    return std::get<0>(ready.Take());
 }
 
 bool SiteConnection::RunUntil(const std::function<bool()>& done, Clock::time_point deadline) {

@@ -31,7 +31,8 @@ struct ConnectionTimeouts {
 };
 
 // One TCP connection to the site, used synchronously on the caller's thread: every wait, for a
-// host name's address or on the network (a private io_context), runs in slices that end the
+// host name's address or on the network (the thread's one io_context, kept for the thread's
+// life and shared by its connections), runs in slices that end the
 // moment the awaited answer or operation completes, and calls whileWaiting 16 ms after the start of
 // its previous call (later only when that call took longer, as the network then gets a turn of
 // 2 ms), whether bytes flow or not, so the caller's window keeps painting. A
@@ -62,6 +63,13 @@ public:
 
 private:
     boost::asio::ip::address_v4 Resolve(const std::string& host);
+    boost::system::error_code Connect(const boost::asio::ip::tcp::endpoint& endpoint,
+                                      Clock::time_point deadline, const std::string& host);
+    // Until the socket can be read (or written) without blocking, or has failed; past the
+    // deadline, a time-out of this kind.
+    boost::system::error_code WaitUntilReady(boost::asio::socket_base::wait_type wait,
+                                             Clock::time_point deadline, QueryErrorKind kind,
+                                             const std::string& what);
     // False when the deadline came first; the operation is then still pending.
     bool RunUntil(const std::function<bool()>& done, Clock::time_point deadline);
     Clock::time_point WaitEnd(std::chrono::milliseconds timeout) const;
@@ -70,8 +78,10 @@ private:
     void PaintIfDue();
     [[noreturn]] void Fail(QueryErrorKind kind, const std::string& what);
 
-    boost::asio::io_context io_;
+    boost::asio::io_context& io_;
     std::optional<boost::asio::ip::tcp::socket> socket_;
+    // Every byte so far read, so the next read would only find the socket empty: wait first.
+    bool drained_ = true;
     std::string host_;
     std::uint16_t port_ = 0;
     ConnectionTimeouts timeouts_;

@@ -53,8 +53,23 @@ QString RowValue(QStringView cell) {
     return Trim(cell);
 }
 
+// The markers, ready for the vector search; none holds an ASCII letter, so the search's
+// folding of letters never comes into play and a marker is found exactly as written.
+struct NoticeMarkers {
+    NoticeMarkers() {
+        qsizetype units = 0;
+        for (const Notice& notice : kNotices)
+            units += notice.marker.size();
+        search.Reserve(static_cast<qsizetype>(kNotices.size()), units);
+        for (const Notice& notice : kNotices)
+            search.Add(notice.marker);
+    }
+    LiteralSearch search;
+};
+
 QString ScanRows(QStringView page) {
-    RowMatcher matcher(kRowPattern);
+    static const RowPattern pattern(kRowPattern);
+    RowMatcher matcher(pattern);
     if (!matcher.Exec(page))
         return kErr.toString();
 
@@ -76,8 +91,9 @@ QString ScanRows(QStringView page) {
 } // namespace
 
 DeviceResult ParseDeviceResult(QStringView page) {
+    static const NoticeMarkers markers;
     for (std::size_t i = 0; i < kNotices.size(); ++i) {
-        if (Contains(page, kNotices[i].marker))
+        if (markers.search.Find(static_cast<int>(i), page) >= 0)
             return {kNotices[i].text.toString() + QStringLiteral("\r\n"),
                     i == kReplacedProductNotice, true};
     }

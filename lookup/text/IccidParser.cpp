@@ -24,7 +24,8 @@ QString JoinWrappedLines(QString rows) {
 } // namespace
 
 QString ParseIccidResult(QStringView page) {
-    RowMatcher matcher(kIccidRowPattern);
+    static const RowPattern pattern(kIccidRowPattern);
+    RowMatcher matcher(pattern);
     if (!matcher.Exec(page))
         return kErr.toString();
 

@@ -2,10 +2,19 @@
 
 namespace xjt {
 
+// The readers look for short markers in rows of a few hundred units: Qt's vector search for the
+// first unit skips between candidates, where its search for a whole text hashes every unit.
 qsizetype Pos(QStringView text, QStringView what) {
     if (what.isEmpty() || text.isEmpty())
         return 0;
-    return text.indexOf(what, 0, Qt::CaseSensitive) + 1;
+    const QChar first = what.front();
+    const qsizetype last = text.size() - what.size();
+    for (qsizetype at = text.indexOf(first); at >= 0 && at <= last;
+         at = text.indexOf(first, at + 1)) {
+        if (text.sliced(at, what.size()) == what)
+            return at + 1;
+    }
+    return 0;
 }
 
 bool Contains(QStringView text, QStringView what) {
@@ -25,7 +34,7 @@ QString Trim(QStringView text) {
 QString ReplaceAll(QString text, QStringView from, QStringView to) {
     if (from.isEmpty())
         return text;
-    return text.replace(from.toString(), to.toString(), Qt::CaseSensitive);
+    return text.replace(from.data(), from.size(), to.data(), to.size(), Qt::CaseSensitive);
 }
 
 QString Copy(QStringView text, qsizetype start, qsizetype count) {

@@ -11,7 +11,8 @@ constexpr QStringView kTokenPattern = u"<input type='hidden' name='qm_token' val
 }
 
 QString ExtractToken(QStringView page) {
-    RowMatcher matcher(kTokenPattern);
+    static const RowPattern pattern(kTokenPattern);
+    RowMatcher matcher(pattern);
     if (!matcher.Exec(page))
         return kErr.toString();
     return Trim(matcher.Match(1));

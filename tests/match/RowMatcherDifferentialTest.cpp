@@ -220,5 +220,59 @@ TEST_P(RowMatcherDifferential, FindsRowsAndPageEndsAtEveryOffsetOfABlock) {
     EXPECT_GT(matches, 640);
 }
 
+// The first occurrence at or after `from` by the rules: ASCII letters in either case, every other
+// unit only itself, and U+0000 a unit like any other.
+qsizetype FirstOccurrence(QStringView literal, QStringView page, qsizetype from) {
+    auto fold = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u | 0x20) : u;
+    };
+    for (qsizetype at = from; at + literal.size() <= page.size(); ++at) {
+        qsizetype i = 0;
+        while (i < literal.size() && fold(page[at + i]) == fold(literal[i]))
+            ++i;
+        if (i == literal.size())
+            return at;
+    }
+    return -1;
+}
+
+// One literal on its own, as the device reader finds its notices: on small pages of few units,
+// and on long ones with the literal (Chinese text whose first two characters also stand
+// together elsewhere) at every offset of a block, before or after a U+0000.
+TEST_P(RowMatcherDifferential, FindsOneLiteralWhereverItIsAndWhateverComesBefore) {
+    CaseMaker maker(35);
+    int found = 0;
+    for (int i = 0; i < 100000; ++i) {
+        maker.NewCase();
+        QString literal = maker.Text(4);
+        if (literal.isEmpty())
+            literal = u"a"_s;
+        LiteralSearch search;
+        search.Reserve(1, literal.size());
+        search.Add(literal);
+        const QString page = maker.Text(40);
+        const auto from = static_cast<qsizetype>(maker.Between(0, 3));
+        const qsizetype expected = FirstOccurrence(literal, page, from);
+        found += expected >= 0;
+        ASSERT_EQ(search.Find(0, page, from), expected)
+            << "literal \"" << Show(literal).toStdString() << "\" page \""
+            << Show(page).toStdString() << "\" from " << from;
+    }
+    EXPECT_GT(found, 10000);
+
+    const QString marker = u"苹果官网查询系统维护中"_s;
+    LiteralSearch search;
+    search.Reserve(1, marker.size());
+    search.Add(marker);
+    for (qsizetype at = 3000; at < 3080; ++at) {
+        QString page = u"<a>苹果手机维修</a>"_s.repeated(400);
+        page.replace(at, marker.size(), marker);
+        page[at / 2] = u'\0';
+        ASSERT_EQ(search.Find(0, page), FirstOccurrence(marker, page, 0)) << at;
+        ASSERT_EQ(search.Find(0, page, at + 1), -1) << at;
+    }
+}
+
 } // namespace
 } // namespace xjt::reference

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace xjt {
 namespace {
 
@@ -89,6 +92,71 @@ INSTANTIATE_TEST_SUITE_P(
                     "b",
                     u"a\uFFFDb"_s}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes that put ASCII next to every kind of multibyte character, whole or cut short: runs of
+// ASCII short and long, GBK pairs with an ASCII second byte, GB18030's four-byte characters,
+// bytes no charset allows, and a character cut off where the body ends.
+std::string MixedBytes(std::mt19937& random) {
+    static const std::vector<std::string> kParts = {"a",
+                                                    "<td>",
+                                                    std::string(40, 'x'),
+                                                    "\xB2\xE9",
+                                                    "\x81\x40",
+                                                    "\x86\x7E",
+                                                    "\x81\x30\x81\x30",
+                                                    "\x81\x30",
+                                                    "\x81",
+                                                    "\xFF",
+                                                    "\x80",
+                                                    "\xE6\x9F\xA5",
+                                                    "\x1B$B",
+                                                    "+AGE-",
+                                                    "\r\n",
+                                                    "\x82\xA0",
+                                                    "\xA4\x40",
+                                                    "~{",
+                                                    std::string(1, '\0')};
+    std::string bytes;
+    for (int parts = std::uniform_int_distribution(0, 40)(random); parts > 0; --parts)
+        bytes += kParts[std::uniform_int_distribution<std::size_t>(0, kParts.size() - 1)(random)];
+    return bytes;
+}
+
+// The decoder a thread keeps, going around it for long ASCII runs and handed from body to body,
+// gives what a decoder of the body's own gives for the same pieces, in any charset. (Qt's UTF-8
+// decoder gives another count of replacement characters for a broken sequence that the pieces
+// split, so pieces are compared with pieces, not with the whole.)
+TEST(BodyDecoderTest, GivesWhatADecoderOfItsOwnGives) {
+    std::mt19937 random(35);
+    for (const char* charset :
+         {"GBK", "GB18030", "Big5", "Shift_JIS", "EUC-JP", "EUC-KR", "windows-1252", "ISO-8859-5",
+          "UTF-8", "ISO-2022-JP", "HZ-GB-2312", "UTF-7", "UTF-16LE"}) {
+        const std::string contentType = std::string("text/html; charset=") + charset;
+        for (int round = 0; round < 300; ++round) {
+            const std::string body = MixedBytes(random);
+            const std::size_t piece = std::uniform_int_distribution<std::size_t>(1, 70)(random);
+            QStringDecoder own(charset);
+            ASSERT_TRUE(own.isValid()) << charset;
+            QString expected;
+            // A second body of the same charset is decoded meanwhile: neither shares the other's
+            // decoder.
+            BodyDecoder decoder;
+            BodyDecoder meanwhile;
+            decoder.Begin(contentType,
+                          round % 2 ? std::optional<std::uint64_t>(body.size()) : std::nullopt);
+            meanwhile.Begin(contentType, std::nullopt);
+            for (std::size_t at = 0; at < body.size(); at += piece) {
+                const std::string_view bytes = std::string_view(body).substr(at, piece);
+                expected += own.decode(QByteArrayView(bytes.data(), bytes.size()));
+                decoder.Append(bytes);
+                meanwhile.Append("\xB2");
+            }
+            ASSERT_EQ(decoder.Take(), expected)
+                << charset << " in pieces of " << piece << ": "
+                << QByteArray::fromStdString(body).toHex(' ').toStdString();
+        }
+    }
+}
 
 TEST(CharsetOfTest, TakesTheCharsetParameterOnly) {
     EXPECT_EQ(CharsetOf("text/html; charset=GBK"), "GBK");

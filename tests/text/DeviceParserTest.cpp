@@ -64,6 +64,14 @@ TEST(DeviceNotices, EachNoticeHasItsTextAndOnlyTheReplacedProductOneIsMarked) {
     }
 }
 
+TEST(DeviceNotices, AMarkerPastTheFirstNulStillDecides) {
+    const QString page = QStringLiteral("<p>") + QChar(u'\0') +
+                         QStringLiteral("</p>此序列号无效，建议去官网继续查询！") +
+                         Row(QStringLiteral("型号"), Value(QStringLiteral("iPhone")));
+    EXPECT_EQ(Parse(page),
+              QStringLiteral("此序列号或IMEI无效，建议去苹果官网继续查询核实情况！\r\n"));
+}
+
 TEST(DeviceNotices, MarkersCompareExactly) {
     // A notice marker with a half-width exclamation mark is not the site's notice.
     const QString page = QStringLiteral("此序列号无效，建议去官网继续查询!") +

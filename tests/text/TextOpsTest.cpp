@@ -24,6 +24,16 @@ TEST(TextOps, EmptyTextIsNeverFoundAndHoldsNothing) {
     EXPECT_FALSE(Contains(u"abc", u""));
 }
 
+TEST(TextOps, PosFindsTheFirstWholeOccurrence) {
+    EXPECT_EQ(Pos(u"<td><tr><strong>x<strong>", u"<strong>"), 9);
+    EXPECT_EQ(Pos(u"aaab", u"ab"), 3);
+    EXPECT_EQ(Pos(u"abcab", u"abc"), 1);
+    EXPECT_EQ(Pos(u"xx<stron", u"<strong>"), 0); // the first unit, but too near the end
+    EXPECT_EQ(Pos(u"<strong>", u"<strong>"), 1);
+    EXPECT_EQ(Pos(u"<STRONG>", u"<strong>"), 0);
+    EXPECT_EQ(Pos(u"授权服务商", u"服务"), 3);
+}
+
 TEST(TextOps, ReplaceAllGoesLeftToRightWithoutRescanning) {
     EXPECT_EQ(ReplaceAll(QStringLiteral("aaaaa"), u"aa", u""), QStringLiteral("a"));
     EXPECT_EQ(ReplaceAll(QStringLiteral("abab"), u"ab", u"aab"), QStringLiteral("aabaab"));

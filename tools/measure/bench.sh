@@ -50,8 +50,8 @@ page = "parse realistic/50KB"
 print(f"whole parse, realistic page: {ratio(page, 'rowmatcher', 'qregularexpression'):6.1f}x QRegularExpression (target >= 10)")
 print(f"                             {ratio(page, 'rowmatcher', 'pcre2-jit'):6.1f}x PCRE2-JIT (target >= 3)")
 page = "scan large/5MB"
-print(f"scan, large page:            {ratio(page, 'rowmatcher', 'pcre2-jit'):6.2f}x PCRE2-JIT (target >= 1.3)")
-print(f"                             {ratio(page, 'floor', 'rowmatcher'):6.2f}x slower than the floor (target <= 2)")
+print(f"scan, large page:            {ratio(page, 'rowmatcher', 'pcre2-jit'):6.2f}x PCRE2-JIT (target >= 1.5)")
+print(f"                             {ratio(page, 'floor', 'rowmatcher'):6.2f}x slower than the floor (target <= 1.8)")
 print("  by search path:           " + "  ".join(
     f"{e.removeprefix('rowmatcher-')} {ratio(page, e, 'pcre2-jit'):.2f}x PCRE2-JIT"
     for e in ["rowmatcher-avx2", "rowmatcher-sse2", "rowmatcher-portable"] if (page, e) in mbps))
