@@ -513,7 +513,8 @@ Sheet OpenSheet(QByteArrayView bytes) {
     Entry sheet = ReadEntry(zip.get(), parts.sheet, kLargestSheet, budget);
     if (!sheet.error.isEmpty())
         return {{}, {}, {}, sheet.error};
-    return {std::move(sheet.bytes), parts.sheet,
+    return {std::move(sheet.bytes),
+            parts.sheet,
             std::make_unique<SharedStrings>(parts.sharedStrings, std::move(strings.bytes),
                                             strings.error),
             {}};

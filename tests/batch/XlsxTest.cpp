@@ -387,8 +387,8 @@ TEST_F(XlsxList, APreviewOfAWideSheetReadsItsFirstRowsAndLongCellsShortened) {
     }
     QByteArray strings = "<sst>";
     for (int column = 0; column < 30; ++column)
-        strings += "<si><t>" + QByteArray(column == 2 ? 100000 : 3, char('a' + column % 26)) +
-                   "</t></si>";
+        strings +=
+            "<si><t>" + QByteArray(column == 2 ? 100000 : 3, char('a' + column % 26)) + "</t></si>";
     const QString path = Path(QStringLiteral("wide.xlsx"));
     WriteZip(path, {{"xl/workbook.xml", kWorkbookXml},
                     {"xl/_rels/workbook.xml.rels", kStringsRelationshipsXml},
