@@ -218,6 +218,40 @@ TEST_F(XlsxTable, PastTenThousandLinksTheAddressStaysText) {
     EXPECT_TRUE(sheet.contains("<c r=\"E10002\" t=\"inlineStr\"><is><t>" + kRepairOffer.toUtf8()));
 }
 
+TEST_F(XlsxTable, LabelsPastExcelsLastColumnAreLeftOutAndTheLastHeaderSaysHowMany) {
+    struct Case {
+        int labels;
+        QString lastHeader;
+    };
+    // Five columns of our own come first; the library counts columns in 16 bits.
+    const Case cases[] = {
+        {16379, QStringLiteral("项目16379")},
+        {16380, QStringLiteral("另有2项超出了 Excel 一个工作表的16384列")},
+        {65531, QStringLiteral("另有49153项超出了 Excel 一个工作表的16384列")},
+    };
+    for (const Case& c : cases) {
+        std::vector<Row> rows;
+        for (int label = 1; label <= c.labels; ++label)
+            rows.emplace_back(QStringLiteral("项目%1").arg(label), QString::number(label));
+        const BatchRecord record = Record(QStringLiteral("013469002773804"), IdentifierKind::Device,
+                                          CheckDigit::Valid, LookupOutcome::Rows, rows);
+        const QString path = Path(QStringLiteral("wide.xlsx"));
+        ASSERT_EQ(WriteXlsxTable(path,
+                                 [&](const RecordVisitor& visit) {
+                                     visit(record);
+                                     return QString();
+                                 }),
+                  QString())
+            << c.labels;
+        const QByteArray workbook = ReadFile(path);
+        const XlsxListText last = ReadXlsxList(workbook, 16384);
+        EXPECT_TRUE(last.text.startsWith(c.lastHeader))
+            << c.labels << ": " << last.text.toStdString();
+        EXPECT_EQ(last.text.contains(u'\n'), c.labels == 16379) << "a value only under a label";
+        EXPECT_TRUE(ZipEntry(path, "xl/worksheets/sheet1.xml").contains("<c r=\"XFC2\""));
+    }
+}
+
 TEST_F(XlsxTable, TheJournalKeepsEachRecordSyncedAndALookupAskedAgainKeepsItsPlace) {
     const std::vector<BatchRecord> records = TableRecords();
     for (const BatchRecord& record : records) {
