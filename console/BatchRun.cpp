@@ -88,7 +88,7 @@ int BatchRun::Prepare() {
     }
     if (!text) {
         console_.message(
-            QStringLiteral("无法识别 %1 的编码（应为UTF-8、带BOM的UTF-16或GBK文本）\n").arg(name));
+            QStringLiteral("无法读取 %1：%2\n").arg(name, batch::UnreadableReason(input.bytes)));
         return kUsageError;
     }
     const batch::IdentifierList list = batch::ReadIdentifiers(*text, column);

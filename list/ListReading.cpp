@@ -81,7 +81,7 @@ ReadList ReadFile(const QString& path, const ColumnChooser& choose) {
     if (!text)
         return {{},
                 {},
-                QStringLiteral("无法识别 %1 的编码（应为UTF-8、带BOM的UTF-16或GBK文本）").arg(name),
+                QStringLiteral("无法读取 %1：%2").arg(name, UnreadableReason(input.bytes)),
                 false};
     return ReadText(*text, choose);
 }

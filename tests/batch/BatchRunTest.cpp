@@ -188,7 +188,15 @@ TEST_F(BatchRun, AListThatCannotBeReadEndsTheRunBeforeAnyRequest) {
     } cases[] = {
         {"missing", Path(QStringLiteral("no-such-list.txt")), QStringLiteral("无法读取文件")},
         {"undecodable", WriteFile(QStringLiteral("bad.txt"), "0134\xFF\xFE\xFF\r\n"),
-         QStringLiteral("无法识别")},
+         QStringLiteral("无法读取 %1：无法识别它的编码").arg(Path(QStringLiteral("bad.txt")))},
+        {"an old Excel workbook",
+         WriteFile(QStringLiteral("old.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                                                  QByteArray(504, '\0') +
+                                                  QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16)),
+         QStringLiteral("无法读取 %1：这是旧版 Excel 表格（.xls）")
+             .arg(Path(QStringLiteral("old.xls")))},
+        {"larger than any list", WriteFile(QStringLiteral("huge.txt"), QByteArray(65 << 20, '1')),
+         QStringLiteral("%1 超过了64 MB").arg(Path(QStringLiteral("huge.txt")))},
     };
     for (const auto& c : cases) {
         const QString out = Path(QStringLiteral("out-%1.csv").arg(QLatin1StringView(c.name)));
