@@ -102,9 +102,10 @@ IdentifierList ReadIdentifiers(const QString& text, int column, ReadingChoices c
             readAs.Add(record->line, QStringLiteral("%1 读作 %2").arg(written, cell));
         if (const std::optional<QString> imei = WithLostLeadingZero(cell)) {
             lostZeros.Add(record->line, QStringLiteral("%1 → %2").arg(cell, *imei));
-            if (choices.restoreLeadingZeros)
+            if (choices.restoreLeadingZeros) {
                 cell = *imei;
-            else if (!seen.contains(cell))
+                ++list.zerosRestored;
+            } else if (!seen.contains(cell))
                 list.lostZeros << cell;
         }
         if (seen.contains(cell)) {

@@ -12,6 +12,7 @@ struct IdentifierList {
     // The 14-digit identifiers that are IMEIs with their leading 0 lost (WithLostLeadingZero),
     // as they are in `identifiers`: those a user may have put back.
     QStringList lostZeros;
+    int zerosRestored = 0; // how many got their 0 back, when asked to
 };
 
 struct ReadingChoices {

@@ -44,6 +44,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
     const QCommandLineOption kind(QStringLiteral("kind"), {}, QStringLiteral("KIND"));
     const QCommandLineOption pause(QStringLiteral("pause"), {}, QStringLiteral("SECONDS"));
     const QCommandLineOption skipInvalid(QStringLiteral("skip-invalid"));
+    const QCommandLineOption restoreZero(QStringLiteral("restore-zero"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
                                     QStringLiteral("FILE"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
@@ -51,8 +52,8 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
     const QCommandLineOption quiet(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
     const QCommandLineOption site(QStringLiteral("site"), {}, QStringLiteral("URL"));
     const QCommandLineOption serviceSite(QStringLiteral("service-site"), {}, QStringLiteral("URL"));
-    parser.addOptions({help, version, column, kind, pause, skipInvalid, output, format, resume,
-                       quiet, site, serviceSite});
+    parser.addOptions({help, version, column, kind, pause, skipInvalid, restoreZero, output, format,
+                       resume, quiet, site, serviceSite});
     if (!parser.parse(arguments))
         return UsageError(ParseErrorWords(parser));
     if (parser.isSet(help))
@@ -70,6 +71,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
         options.column = parser.value(column).toInt(&ok);
         if (!ok || options.column < 1)
             return UsageError(QStringLiteral("--column 要一个从1起的列号"));
+        options.columnGiven = true;
     }
     if (parser.isSet(kind)) {
         const QString value = parser.value(kind);
@@ -88,6 +90,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
         options.pause = std::chrono::milliseconds(std::llround(seconds * 1000));
     }
     options.skipInvalid = parser.isSet(skipInvalid);
+    options.restoreZeros = parser.isSet(restoreZero);
     options.outputPath = parser.value(output);
     if (options.outputPath == QStringLiteral("-"))
         options.outputPath.clear();
@@ -128,15 +131,19 @@ QString HelpText() {
         "逐个查询文件（不给或给 - 时为标准输入）里的号码，写成一张表。\n"
         "每行一个号码；空行和以 # 开头的行跳过；也可以是 Excel 导出的 CSV、制表符分隔的\n"
         "文本（Excel 的“Unicode 文本”）或 .xlsx 表格（读第一个工作表）。不是号码的行\n"
-        "（表头、Excel 的科学计数法等）跳过，并说明是第几行。\n"
+        "（表头、Excel 的科学计数法等）跳过，并说明是第几行。号码里的空格、短横和前面的\n"
+        "“IMEI:”“SN:”“序列号：”等字样去掉后再查。\n"
         "编码自动识别：UTF-8（有无BOM均可）、带BOM的UTF-16，否则按GBK读。\n"
         "19到20位且以89开头的按ICCID查询，其余按IMEI或序列号查询。\n"
         "\n"
         "选项:\n"
-        "  --column N          取CSV的第N列（默认1）\n"
+        "  --column N          取CSV或表格的第N列（不给时取第1列；第1列里没有号码时\n"
+        "                      改取前几行里号码最多的一列，并说明）\n"
         "  --kind device|iccid 全部按设备（IMEI或序列号）或ICCID查询\n"
         "  --pause SECONDS     两次查询之间停顿的秒数（默认1，可用小数）\n"
         "  --skip-invalid      校验位错误的IMEI不查询（表中仍留一行）\n"
+        "  --restore-zero      只有14位、前面补上0就是校验位正确的IMEI的号码（Excel\n"
+        "                      去掉了开头的0），补上0再查；不给时按原样查询并提醒\n"
         "  -o, --output FILE   写到FILE（默认标准输出）\n"
         "  --format csv|jsonl|xlsx\n"
         "                      表的格式：csv（默认）、jsonl，或 xlsx（Excel 表格，\n"

@@ -41,6 +41,37 @@ bool IsStandardInput(const QString& path) {
     return path.isEmpty() || path == QStringLiteral("-");
 }
 
+struct ListRead {
+    batch::IdentifierList list; // with the workbook's notes first
+    QString error;              // why the list cannot be read
+};
+
+// Column `column` of the list in `bytes`, a workbook or text, read by the core's rules.
+ListRead ReadColumn(const QByteArray& bytes, const QString& name, int column,
+                    batch::ReadingChoices choices) {
+    if (batch::LooksLikeZip(bytes)) {
+        const batch::XlsxListText sheet = batch::ReadXlsxList(bytes, column);
+        if (!sheet.error.isEmpty())
+            return {{}, QStringLiteral("无法读取 %1：%2").arg(name, sheet.error)};
+        batch::IdentifierList list = batch::ReadIdentifiers(sheet.text, 1, choices);
+        list.notes = sheet.notes + list.notes;
+        return {std::move(list), {}};
+    }
+    const std::optional<QString> text = batch::DecodeInput(bytes);
+    if (!text)
+        return {{}, QStringLiteral("无法读取 %1：%2").arg(name, batch::UnreadableReason(bytes))};
+    return {batch::ReadIdentifiers(*text, column, choices), {}};
+}
+
+// The first rows of the list, cell by cell: where a column of identifiers is looked for.
+QList<QStringList> FirstRows(const QByteArray& bytes) {
+    constexpr int kRows = 8;
+    constexpr int kColumns = 26;
+    if (batch::LooksLikeZip(bytes))
+        return batch::ReadXlsxPreview(bytes, kRows, kColumns).rows;
+    return batch::FirstRecords(batch::DecodeInput(bytes).value_or(QString()), kRows);
+}
+
 } // namespace
 
 BatchRun::BatchRun(BatchOptions options, BatchConsole console)
@@ -71,35 +102,47 @@ int BatchRun::Prepare() {
     }
     const QString name =
         IsStandardInput(options_.inputPath) ? QStringLiteral("标准输入") : options_.inputPath;
-    std::optional<QString> text;
+    const batch::ReadingChoices choices{options_.restoreZeros};
+    ListRead read = ReadColumn(input.bytes, name, options_.column, choices);
     int column = options_.column;
-    if (batch::LooksLikeZip(input.bytes)) {
-        const batch::XlsxListText sheet = batch::ReadXlsxList(input.bytes, options_.column);
-        if (!sheet.error.isEmpty()) {
-            console_.message(QStringLiteral("无法读取 %1：%2\n").arg(name, sheet.error));
-            return kUsageError;
+    if (read.error.isEmpty() && read.list.identifiers.isEmpty()) {
+        // As the list window offers the column that holds identifiers first.
+        const batch::LikelyColumn likely = batch::FindIdentifierColumn(FirstRows(input.bytes));
+        if (likely.identifiers > 0 && likely.column != column) {
+            if (options_.columnGiven) {
+                console_.message(QStringLiteral("没有可查询的号码：%1 第%2列里没有一个号码；"
+                                                "第%3列看起来是号码，请用 --column %3\n")
+                                     .arg(name)
+                                     .arg(column)
+                                     .arg(likely.column));
+                return kUsageError;
+            }
+            console_.message(QStringLiteral("第%1列里没有号码，第%2列看起来是号码，改查第%2列"
+                                            "（也可以用 --column 指定）\n")
+                                 .arg(column)
+                                 .arg(likely.column));
+            column = likely.column;
+            read = ReadColumn(input.bytes, name, column, choices);
         }
-        for (const QString& note : sheet.notes)
-            console_.message(note + u'\n');
-        text = sheet.text;
-        column = 1;
-    } else {
-        text = batch::DecodeInput(input.bytes);
     }
-    if (!text) {
-        console_.message(
-            QStringLiteral("无法读取 %1：%2\n").arg(name, batch::UnreadableReason(input.bytes)));
+    if (!read.error.isEmpty()) {
+        console_.message(read.error + u'\n');
         return kUsageError;
     }
-    const batch::IdentifierList list = batch::ReadIdentifiers(*text, column);
+    const batch::IdentifierList& list = read.list;
     for (const QString& note : list.notes)
         console_.message(note + u'\n');
     if (list.identifiers.isEmpty()) {
-        console_.message(QStringLiteral("没有可查询的号码：%1 第%2列里没有一个号码\n")
-                             .arg(name)
-                             .arg(options_.column));
+        console_.message(
+            QStringLiteral("没有可查询的号码：%1 第%2列里没有一个号码\n").arg(name).arg(column));
         return kUsageError;
     }
+    zerosRestored_ = list.zerosRestored;
+    zerosLost_ = static_cast<int>(list.lostZeros.size());
+    if (zerosLost_ > 0)
+        console_.message(
+            QStringLiteral("这%1个号码按原样查询；加上 --restore-zero 可补上开头的0再查\n")
+                .arg(zerosLost_));
     QString error;
     table_ = OpenTable(options_, console_, error);
     if (!table_) {
@@ -188,6 +231,13 @@ void BatchRun::Summarise(int answered, const QStringList& failed, bool interrupt
             : QStringLiteral("；表格在 %1").arg(QFileInfo(options_.outputPath).absoluteFilePath());
     if (!failed.isEmpty() && !options_.outputPath.isEmpty())
         summary += QStringLiteral("（再运行一次并加上 --resume 可重新查询失败的号码）");
+    if (zerosRestored_ > 0)
+        summary += QStringLiteral("；%1个只有14位的号码已补上开头的0（--restore-zero）")
+                       .arg(zerosRestored_);
+    if (zerosLost_ > 0)
+        summary += QStringLiteral("；%1个只有14位的号码可能被 Excel 去掉了开头的0，按原样查询"
+                                  "（加上 --restore-zero 可补上）")
+                       .arg(zerosLost_);
     console_.message(summary + u'\n');
 }
 

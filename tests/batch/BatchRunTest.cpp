@@ -100,6 +100,27 @@ TEST_F(BatchRun, SkipInvalidLeavesImeisWithAWrongCheckDigitOutOfTheRequests) {
                         QStringLiteral("\r\n359000000000001,设备,错误,IMEI校验位错误，未查询,,"))));
 }
 
+TEST_F(BatchRun, AnImeiThatLostItsLeadingZeroIsToldAndGivenItBackOnlyWhenAsked) {
+    site = std::make_unique<TestSite>();
+    const QString list = WriteFile(QStringLiteral("list.txt"), "13469002773804\n");
+    for (const bool restore : {false, true}) {
+        console::BatchOptions options =
+            Options(list, Path(QStringLiteral("out-%1.csv").arg(restore)));
+        options.restoreZeros = restore;
+        const RunResult result = Run(options);
+        EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+        EXPECT_TRUE(site->Requests().back().body.ends_with(restore ? "&postsn=013469002773804"
+                                                                   : "&postsn=13469002773804"))
+            << restore;
+        EXPECT_TRUE(result.messages.contains(QStringLiteral("第1行的号码只有14位")))
+            << result.messages.toStdString();
+        // The summary, the last line, names the option either way.
+        const QString summary = result.messages.trimmed().split(u'\n').last();
+        EXPECT_TRUE(summary.contains(QStringLiteral("--restore-zero"))) << summary.toStdString();
+        EXPECT_EQ(summary.contains(QStringLiteral("已补上开头的0")), restore);
+    }
+}
+
 TEST_F(BatchRun, WritesTheCsvTableByteForByteAndCompleteAfterEachLookup) {
     QByteArray fileWhenSecondLookupBegan;
     const QString out = Path(QStringLiteral("out.csv"));

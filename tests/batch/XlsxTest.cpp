@@ -456,6 +456,35 @@ TEST_F(XlsxList, ARunLooksUpTheSheetsIdentifiersAndNotTheRoundedOnes) {
     EXPECT_TRUE(result.messages.contains(QStringLiteral("第3行的 8.9860117")));
 }
 
+TEST_F(XlsxList, ABatchLooksInTheColumnThatHoldsIdentifiersOrNamesIt) {
+    site = std::make_unique<TestSite>();
+    const QString path = Path(QStringLiteral("stock.xlsx"));
+    {
+        lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+        worksheet_write_string(sheet, 0, 0, "序号", nullptr);
+        worksheet_write_string(sheet, 0, 1, "IMEI", nullptr);
+        worksheet_write_number(sheet, 1, 0, 1, nullptr);
+        worksheet_write_string(sheet, 1, 1, "013469002773804", nullptr);
+        ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+    }
+    const RunResult found = Run(Options(path, Path(QStringLiteral("out.csv"))));
+    EXPECT_EQ(found.status, console::kAllAnswered) << found.messages.toStdString();
+    EXPECT_TRUE(
+        found.messages.startsWith(QStringLiteral("第1列里没有号码，第2列看起来是号码，改查第2列")))
+        << found.messages.toStdString();
+    ASSERT_EQ(site->Requests().size(), 2u);
+    EXPECT_TRUE(site->Requests()[1].body.ends_with("&postsn=013469002773804"));
+
+    console::BatchOptions given = Options(path, Path(QStringLiteral("given.csv")));
+    given.columnGiven = true;
+    const RunResult named = Run(given);
+    EXPECT_EQ(named.status, console::kUsageError);
+    EXPECT_TRUE(named.messages.contains(QStringLiteral("第2列看起来是号码，请用 --column 2")))
+        << named.messages.toStdString();
+    EXPECT_EQ(site->Requests().size(), 2u);
+}
+
 TEST_F(XlsxList, RefusesWhatIsNoWorkbookAndWhatWouldExpandBeyondReason) {
     const QString sheetStart = QStringLiteral("<worksheet><sheetData>");
     struct Case {
