@@ -30,9 +30,15 @@ int Widest(const PreviewRows& rows) {
 
 ReadList Identifiers(const QString& text, int column, QStringList notes) {
     const IdentifierList list = ReadIdentifiers(text, column);
-    ReadList read{list.identifiers, notes + list.notes, {}, false};
+    ReadList read{list.identifiers, notes + list.notes, {}, false, list.lostZeros};
     if (read.identifiers.isEmpty())
         read.error = QStringLiteral("没有可查询的号码：第%1列里没有一个号码").arg(column);
+    return read;
+}
+
+ReadList Failed(QString error) {
+    ReadList read;
+    read.error = std::move(error);
     return read;
 }
 
@@ -49,18 +55,18 @@ std::optional<int> ColumnOf(const PreviewRows& preview, const ColumnChooser& cho
 ReadList ReadWorkbook(const QString& name, const QByteArray& bytes, const ColumnChooser& choose) {
     const XlsxPreview preview = ReadXlsxPreview(bytes, kPreviewRows, kPreviewColumns);
     if (!preview.error.isEmpty())
-        return {{}, {}, QStringLiteral("无法读取 %1：%2").arg(name, preview.error), false};
+        return Failed(QStringLiteral("无法读取 %1：%2").arg(name, preview.error));
     const std::optional<int> column = ColumnOf(preview.rows, choose);
     if (!column)
         return Cancelled();
     const XlsxListText sheet = ReadXlsxList(bytes, *column);
     if (!sheet.error.isEmpty())
-        return {{}, {}, QStringLiteral("无法读取 %1：%2").arg(name, sheet.error), false};
+        return Failed(QStringLiteral("无法读取 %1：%2").arg(name, sheet.error));
     return Identifiers(sheet.text, 1, sheet.notes);
 }
 
 ReadList OutOfMemory() {
-    return {{}, {}, QStringLiteral("内存不足，读不下这个清单"), false};
+    return Failed(QStringLiteral("内存不足，读不下这个清单"));
 }
 
 ReadList ReadText(const QString& text, const ColumnChooser& choose) {
@@ -73,16 +79,13 @@ ReadList ReadText(const QString& text, const ColumnChooser& choose) {
 ReadList ReadFile(const QString& path, const ColumnChooser& choose) {
     const InputBytes input = ReadInput(path);
     if (!input.error.isEmpty())
-        return {{}, {}, input.error, false};
+        return Failed(input.error);
     const QString name = QFileInfo(path).fileName();
     if (LooksLikeZip(input.bytes))
         return ReadWorkbook(name, input.bytes, choose);
     const std::optional<QString> text = DecodeInput(input.bytes);
     if (!text)
-        return {{},
-                {},
-                QStringLiteral("无法读取 %1：%2").arg(name, UnreadableReason(input.bytes)),
-                false};
+        return Failed(QStringLiteral("无法读取 %1：%2").arg(name, UnreadableReason(input.bytes)));
     return ReadText(*text, choose);
 }
 

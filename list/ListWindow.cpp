@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
@@ -155,6 +156,8 @@ void ListWindow::BuildControls() {
     notes->setAccessibleName(QStringLiteral("跳过的行"));
     notes->setMaximumHeight(notes->fontMetrics().height() * 5);
     notes->hide();
+    zeroButton = Button(QStringLiteral("补上开头的0(&Z)"), QStringLiteral("补上开头的0"), this);
+    zeroButton->hide();
 }
 
 void ListWindow::PlaceControls() {
@@ -189,7 +192,10 @@ void ListWindow::PlaceControls() {
     state->addWidget(timeLabel);
     state->addWidget(failedLabel);
     layout->addLayout(state);
-    layout->addWidget(notes);
+    auto* told = new QHBoxLayout;
+    told->addWidget(notes, 1);
+    told->addWidget(zeroButton, 0, Qt::AlignTop);
+    layout->addLayout(told);
     setCentralWidget(central);
 
     setTabOrder(openButton, startButton);
@@ -202,12 +208,15 @@ void ListWindow::PlaceControls() {
     setTabOrder(pauseBox, showBox);
     setTabOrder(showBox, table);
     setTabOrder(table, notes);
+    setTabOrder(notes, zeroButton);
     table->setFocus();
 }
 
 void ListWindow::BindActions() {
     connect(openButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::ChooseFileToOpen));
     connect(startButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::Start));
+    connect(zeroButton, &QPushButton::clicked, this,
+            AtEdge(this, &ListWindow::RestoreLeadingZeros));
     connect(pauseButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Pause));
     connect(continueButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Continue));
     connect(stopButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Stop));
@@ -332,8 +341,35 @@ void ListWindow::TakeList(const ReadList& list) {
     }
     if (runner_->Busy())
         Queue(list.identifiers);
-    else
-        Replace(list.identifiers);
+    else if (Replace(list.identifiers))
+        OfferLeadingZeros(list.lostZeros);
+}
+
+void ListWindow::OfferLeadingZeros(const QStringList& lostZeros) {
+    lostZeros_ = lostZeros;
+    zeroButton->setText(QStringLiteral("为%1个号码补上开头的0(&Z)").arg(lostZeros.size()));
+    zeroButton->setVisible(!lostZeros.isEmpty());
+    UpdateControls();
+}
+
+void ListWindow::RestoreLeadingZeros() {
+    if (runner_->Busy() || model_.DoneCount() > 0 || lostZeros_.isEmpty())
+        return;
+    const QSet<QString> lost(lostZeros_.cbegin(), lostZeros_.cend());
+    QStringList identifiers;
+    QSet<QString> seen;
+    for (const QString& identifier : model_.Identifiers()) {
+        const QString restored = lost.contains(identifier) ? u'0' + identifier : identifier;
+        if (!seen.contains(restored))
+            identifiers << restored;
+        seen.insert(restored);
+    }
+    const qsizetype restored = lostZeros_.size();
+    if (!Replace(identifiers))
+        return;
+    OfferLeadingZeros({});
+    notes->appendPlainText(QStringLiteral("已为%1个只有14位的号码补上开头的0").arg(restored));
+    notes->show();
 }
 
 bool ListWindow::Replace(const QStringList& identifiers) {
@@ -441,6 +477,7 @@ void ListWindow::UpdateControls() {
     stopButton->setEnabled(!idle);
     againButton->setEnabled(idle && model_.FailedCount() > 0);
     exportButton->setEnabled((idle || paused) && model_.DoneCount() > 0);
+    zeroButton->setEnabled(idle && model_.DoneCount() == 0 && !lostZeros_.isEmpty());
     if (idle)
         clock_.stop();
     else

@@ -47,6 +47,8 @@ public:
     void CopySelectedRows();
 
     void Start();
+    // 补上开头的0: every IMEI of the list that lost its leading 0 gets it back, before the run.
+    void RestoreLeadingZeros();
     // 重新查询失败的: the failed rows waiting again, then run.
     void AskFailedAgain();
 
@@ -72,6 +74,7 @@ public:
     QLabel* timeLabel;
     QLabel* failedLabel;
     QPlainTextEdit* notes;
+    QPushButton* zeroButton; // shown while the list has IMEIs that lost their leading 0
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +91,7 @@ private:
     bool Replace(const QStringList& identifiers);
     void Queue(const QStringList& identifiers);
     void ShowNotes(const QStringList& lines);
+    void OfferLeadingZeros(const QStringList& lostZeros);
     void OpenOfferPage(const QModelIndex& index);
     void UpdateControls();
     void UpdateProgress();
@@ -105,6 +109,7 @@ private:
     QTimer clock_;
     QElapsedTimer sinceProgress_;
     bool closeWhenEnded_ = false;
+    QStringList lostZeros_; // as in the list, before their 0 is put back
 };
 
 } // namespace xjt::list
