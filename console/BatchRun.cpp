@@ -109,7 +109,7 @@ int BatchRun::Prepare() {
         // As the list window offers the column that holds identifiers first.
         const batch::LikelyColumn likely = batch::FindIdentifierColumn(FirstRows(input.bytes));
         if (likely.identifiers > 0 && likely.column != column) {
-            if (options_.columnGiven) {
+            if (options_.columnGiven || column != 1) {
                 console_.message(QStringLiteral("没有可查询的号码：%1 第%2列里没有一个号码；"
                                                 "第%3列看起来是号码，请用 --column %3\n")
                                      .arg(name)

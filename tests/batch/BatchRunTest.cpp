@@ -1,5 +1,6 @@
 #include "BatchFixture.h"
 #include "console/ExitStatus.h"
+#include "lookup/PaneCut.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -180,6 +181,39 @@ TEST_F(BatchRun, WritesJsonLinesWithRowsInPageOrderAndThePane) {
     EXPECT_EQ(objects[2].value(QStringLiteral("offer")).toString(),
               QStringLiteral("http://service.test/url.asp?buy=repair"));
     EXPECT_TRUE(objects[2].value(QStringLiteral("rows")).toArray().isEmpty());
+}
+
+// A hostile page (100,000 rows, one value of a million characters) leaves a record of the size
+// the window's pane shows, the cut marked, instead of one as large as the page.
+TEST_F(BatchRun, ARecordOfAHugePageKeepsWhatTheWindowsPaneShowsAndSaysWhereItWasCut) {
+    demo::Rows rows{{QStringLiteral("型号"), QString(1 << 20, u'x')}};
+    for (int row = 0; row < 100000; ++row)
+        rows.emplace_back(QStringLiteral("项目%1").arg(row), QStringLiteral("值"));
+    site = std::make_unique<TestSite>(
+        [&](const loopback::Request&, int number) -> std::optional<loopback::Reply> {
+            if (number == 1)
+                return DeviceRowsPage(rows);
+            return TokenPage(QStringLiteral("t"));
+        });
+    console::BatchOptions options =
+        Options(WriteFile(QStringLiteral("list.txt"), "013469002773804\n"),
+                Path(QStringLiteral("out.jsonl")));
+    options.format = OutputFormat::JsonLines;
+    ASSERT_EQ(Run(options).status, console::kAllAnswered);
+
+    const QByteArray line = ReadFile(Path(QStringLiteral("out.jsonl")));
+    EXPECT_LT(line.size(), 4 * 1024 * 1024);
+    const QJsonObject record = QJsonDocument::fromJson(line).object();
+    const QJsonArray kept = record.value(QStringLiteral("rows")).toArray();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_LE(kept.size(), PaneCut::kMaxLines);
+    const QString model = kept[0].toArray()[1].toString();
+    EXPECT_TRUE(model.endsWith(PaneCut::kLineMark.toString())) << model.size();
+    EXPECT_LE(model.size(), PaneCut::kMaxLineUnits + PaneCut::kLineMark.size());
+    EXPECT_TRUE(kept.last().toArray()[1].toString().contains(PaneCut::kPaneMark.toString()));
+    const QJsonArray pane = record.value(QStringLiteral("pane")).toArray();
+    EXPECT_LE(pane.size(), PaneCut::kMaxLines + 1);
+    EXPECT_TRUE(pane.last().toString().endsWith(PaneCut::kPaneMark.toString()));
 }
 
 TEST_F(BatchRun, ReadsAGbkTableWithItsHeaderAndLooksUpARepeatOnce) {

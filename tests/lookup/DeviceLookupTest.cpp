@@ -4,7 +4,7 @@
 #include "text/TextOps.h"
 #include "window/MemoEdit.h"
 #include "window/MessageBox.h"
-#include "window/PaneCut.h"
+#include "lookup/PaneCut.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
