@@ -1,6 +1,6 @@
 #include "window/MemoEdit.h"
-#include "tests/support/PaneContract.h"
 #include "lookup/PaneCut.h"
+#include "tests/support/PaneContract.h"
 
 #include <QScrollBar>
 #include <QTest>
