@@ -435,6 +435,10 @@ QString ReadCells(const QByteArray& sheet, const QString& part, SharedStrings& s
         }
         if (row < 1 || cellColumn > kLastColumn)
             return QStringLiteral("表格的单元格位置不对");
+        if (cellColumn < first || cellColumn > last) {
+            xml.skipCurrentElement();
+            continue;
+        }
         const QString type = attributes.value(QStringLiteral("t")).toString();
         QString value;
         bool inlineText = false;
@@ -453,8 +457,6 @@ QString ReadCells(const QByteArray& sheet, const QString& part, SharedStrings& s
                 xml.skipCurrentElement();
             }
         }
-        if (cellColumn < first || cellColumn > last)
-            continue;
         QString error;
         std::optional<Cell> cell = CellValue(type, value, inlineText, strings, error);
         if (!cell)

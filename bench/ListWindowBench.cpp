@@ -12,10 +12,15 @@
 //                                           xunjitong-batch's run function, in turns; medians
 //   xjt_list_bench scroll [rows]            a table of rows with records scrolled through page
 //                                           by page: the longest and the median repaint
+//   xjt_list_bench open [rows] [columns]    a workbook of rows × columns of distinct strings
+//                                           (shared, as Excel writes them; 50,000 × 30 by
+//                                           default) opened: how long, and the longest gap
+//                                           between two turns of the window's events
 //
 // Defaults: 2000 rows, no delay, 5 runs.
 
 #include "BatchTiming.h"
+#include "batch/XlsxList.h"
 #include "list/ListWindow.h"
 #include "tools/demosite/DemoSite.h"
 #include "tools/loopback/LoopbackSite.h"
@@ -28,6 +33,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <xlsxwriter.h>
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -272,6 +279,72 @@ int Time(int rows, int runs) {
     return 0;
 }
 
+int Open(int rows, int columns) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.xlsx"));
+    {
+        lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+        for (int row = 0; row < rows; ++row) {
+            worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 0,
+                                   QStringLiteral("3569380356%1")
+                                       .arg(row, 5, 10, QLatin1Char('0'))
+                                       .toUtf8()
+                                       .constData(),
+                                   nullptr);
+            for (int column = 1; column < columns; ++column)
+                worksheet_write_string(
+                    sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                    QStringLiteral("备注%1-%2").arg(row).arg(column).toUtf8().constData(), nullptr);
+        }
+        if (workbook_close(workbook) != LXW_NO_ERROR) {
+            std::fprintf(stderr, "the workbook could not be written\n");
+            return 1;
+        }
+    }
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const auto previewStart = Clock::now();
+    const bool previewed = !batch::ReadXlsxPreview(bytes, 8, 26).rows.isEmpty();
+    const double preview = Millis(Clock::now() - previewStart).count();
+    const auto readStart = Clock::now();
+    const bool read = list::ReadListFile(path, [](const list::PreviewRows&) {
+                          return std::optional<int>(1);
+                      }).identifiers.size() == rows;
+    const double reading = Millis(Clock::now() - readStart).count();
+    list::ListWindow window({QStringLiteral("http://127.0.0.1:9/"), kServiceBase},
+                            dir.filePath(QStringLiteral("runs")));
+    window.SetColumnChooser([](const list::PreviewRows&) { return std::optional<int>(1); });
+    window.show();
+    QTimer turn;
+    double longestTurn = 0;
+    Clock::time_point lastTurn;
+    bool turned = false;
+    QObject::connect(&turn, &QTimer::timeout, &window, [&] {
+        const auto now = Clock::now();
+        if (turned)
+            longestTurn = std::max(longestTurn, Millis(now - lastTurn).count());
+        lastTurn = now;
+        turned = true;
+    });
+    turn.start(0);
+    double took = 0;
+    QTimer::singleShot(50, &window, [&] {
+        const auto start = Clock::now();
+        window.OpenList(path);
+        took = Millis(Clock::now() - start).count();
+        QTimer::singleShot(50, qApp, &QCoreApplication::quit);
+    });
+    QApplication::exec();
+    std::printf("%d × %d workbook (%lld bytes): its column preview %.0f ms, read whole %.0f ms; "
+                "opened in the window in %.0f ms, %d rows; longest gap between two turns of the "
+                "window's events %.1f ms\n",
+                rows, columns, static_cast<long long>(bytes.size()), preview, reading, took,
+                window.Model().rowCount(), longestTurn);
+    return previewed && read && window.Model().rowCount() == rows ? 0 : 1;
+}
+
 } // namespace
 } // namespace xjt::bench
 
@@ -301,8 +374,12 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(mode, "scroll") == 0)
         return xjt::bench::Scroll(argc > 2 ? rows : 10000);
+    if (std::strcmp(mode, "open") == 0)
+        return xjt::bench::Open(argc > 2 ? rows : 50000, third > 0 ? third : 30);
     if (std::strcmp(mode, "time") == 0)
         return xjt::bench::Time(rows, third > 0 ? third : 5);
-    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll [rows] [delay_ms|runs]\n");
+    std::fprintf(
+        stderr,
+        "usage: xjt_list_bench gap|memory|time|scroll|open [rows] [delay_ms|runs|columns]\n");
     return 2;
 }
