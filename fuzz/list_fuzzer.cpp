@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const xjt::batch::IdentifierList list =
         xjt::batch::ReadIdentifiers(*text, column, {.restoreLeadingZeros = restore});
     for (const QString& lost : list.lostZeros) {
-        if (restore || !list.identifiers.contains(lost) ||
-            !xjt::batch::WithLostLeadingZero(lost))
+        if (restore || !list.identifiers.contains(lost) || !xjt::batch::WithLostLeadingZero(lost))
             std::abort();
     }
     const QList<QStringList> rows = xjt::batch::FirstRecords(*text, 8);
