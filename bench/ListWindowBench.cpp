@@ -12,6 +12,11 @@
 //                                           xunjitong-batch's run function, in turns; medians
 //   xjt_list_bench scroll [rows]            a table of rows with records scrolled through page
 //                                           by page: the longest and the median repaint
+//   xjt_list_bench pages [lookups] [page_kib] the peak resident set size of a batch run (its own
+//                                           run function, JSON Lines table) where every result
+//                                           page is page_kib KiB of rows (0: the demo's page;
+//                                           9216 by default), the site in a process of its own
+//                                           (Linux)
 //   xjt_list_bench open [rows] [columns]    a workbook of rows × columns of distinct strings
 //                                           (shared, as Excel writes them; 50,000 × 30 by
 //                                           default) opened: how long, and the longest gap
@@ -22,6 +27,7 @@
 #include "BatchTiming.h"
 #include "batch/XlsxList.h"
 #include "list/ListWindow.h"
+#include "tools/demosite/DemoPages.h"
 #include "tools/demosite/DemoSite.h"
 #include "tools/loopback/LoopbackSite.h"
 
@@ -50,6 +56,7 @@
 #include <cstring>
 #include <memory>
 #include <regex>
+#include <string>
 #include <vector>
 
 namespace xjt::bench {
@@ -187,16 +194,39 @@ int Memory(int rows, const QString& base) {
     return 0;
 }
 
+// The demo site, but every result page `pageKiB` KiB of rows (a long value, then many rows).
+std::unique_ptr<loopback::LoopbackSite> LargePageSite(int pageKiB) {
+    if (pageKiB <= 0)
+        return SampleRowsSite(std::chrono::milliseconds(0));
+    demo::Rows rows{{QStringLiteral("设备型号"), QString(512 * 1024, u'x')}};
+    QByteArray body;
+    for (int row = 0; body.size() < qsizetype(pageKiB) * 1024; ++row) {
+        for (int more = 0; more < 1000; ++more)
+            rows.emplace_back(QStringLiteral("项目%1").arg(rows.size()), QString(40, u'y'));
+        body = demo::Gbk(demo::DeviceRowsTable(rows));
+    }
+    const std::string page = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=gbk\r\n"
+                             "Content-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body.toStdString();
+    auto demo = std::make_shared<demo::DemoSite>();
+    return std::make_unique<loopback::LoopbackSite>([demo, page](const loopback::Request& request) {
+        if (request.Target().starts_with("/result"))
+            return loopback::Reply{.bytes = page};
+        return loopback::Reply{
+            .bytes = demo->Reply(QByteArray::fromStdString(request.Raw())).toStdString()};
+    });
+}
+
 #ifdef Q_OS_UNIX
 // The demo site in a child process, started before anything of Qt's runs threads; its address.
-QString SiteProcess(pid_t& child) {
+QString SiteProcess(pid_t& child, int pageKiB = 0) {
     int address[2];
     if (pipe(address) != 0)
         std::exit(1);
     child = fork();
     if (child == 0) {
         close(address[0]);
-        const auto site = SampleRowsSite(std::chrono::milliseconds(0));
+        const auto site = LargePageSite(pageKiB);
         const std::string base = site->BaseUrl() + "\n";
         if (write(address[1], base.data(), base.size()) != static_cast<ssize_t>(base.size()))
             _exit(1);
@@ -210,6 +240,16 @@ QString SiteProcess(pid_t& child) {
     return QString::fromLatin1(base).trimmed();
 }
 #endif
+
+int Pages(int lookups, const QString& base, int pageKiB) {
+    QTemporaryDir dir;
+    const auto start = Clock::now();
+    BatchMicrosPerLookup(base, ListFile(dir, lookups), dir.filePath(QStringLiteral("table.jsonl")),
+                         lookups);
+    std::printf("%d lookups of %d KiB pages: peak RSS %ld KiB, %.0f s\n", lookups, pageKiB,
+                PeakKiB(), Millis(Clock::now() - start).count() / 1000);
+    return 0;
+}
 
 int Scroll(int rows) {
     QTemporaryDir dir;
@@ -363,6 +403,17 @@ int main(int argc, char** argv) {
         waitpid(site, nullptr, 0);
         return status;
     }
+    if (std::strcmp(mode, "pages") == 0) {
+        const int pageKiB = argc > 3 ? std::atoi(argv[3]) : 9216;
+        pid_t site = 0;
+        const QString base = xjt::bench::SiteProcess(site, pageKiB);
+        QCoreApplication app(argc, argv);
+        const int status =
+            xjt::bench::Pages(argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000, base, pageKiB);
+        kill(site, SIGTERM);
+        waitpid(site, nullptr, 0);
+        return status;
+    }
 #endif
     QApplication app(argc, argv);
     const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
@@ -378,8 +429,7 @@ int main(int argc, char** argv) {
         return xjt::bench::Open(argc > 2 ? rows : 50000, third > 0 ? third : 30);
     if (std::strcmp(mode, "time") == 0)
         return xjt::bench::Time(rows, third > 0 ? third : 5);
-    std::fprintf(
-        stderr,
-        "usage: xjt_list_bench gap|memory|time|scroll|open [rows] [delay_ms|runs|columns]\n");
+    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll|open|pages [rows] "
+                         "[delay_ms|runs|columns|kib]\n");
     return 2;
 }
