@@ -2,6 +2,7 @@
 #include "console/ExitStatus.h"
 #include "lookup/PaneCut.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -261,6 +262,19 @@ TEST_F(BatchRun, AListThatCannotBeReadEndsTheRunBeforeAnyRequest) {
         EXPECT_EQ(result.messages.count(u'\n'), 1) << c.name;
         EXPECT_FALSE(QFile::exists(out)) << c.name;
     }
+    EXPECT_TRUE(site->Requests().empty());
+}
+
+TEST_F(BatchRun, AnOutputFolderThatCannotBeWrittenIsSaidWithItsReason) {
+    site = std::make_unique<TestSite>();
+    const QString list = WriteFile(QStringLiteral("list.txt"), "013469002773804\n");
+    const QString missing = Path(QStringLiteral("no-such-folder/out.csv"));
+    const RunResult result = Run(Options(list, missing));
+    EXPECT_EQ(result.status, console::kUsageError);
+    EXPECT_TRUE(result.messages.contains(
+        QStringLiteral("文件夹 %1 不存在")
+            .arg(QDir::toNativeSeparators(Path(QStringLiteral("no-such-folder"))))))
+        << result.messages.toStdString();
     EXPECT_TRUE(site->Requests().empty());
 }
 
