@@ -40,6 +40,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("青石寻机通 · 批量查询");
 const QString kCaption = QStringLiteral("系统提示");
+const QString kSiteDownWords =
+    QStringLiteral("查询网站连续%1次无法访问，已暂停").arg(batch::LookupRun::kFailuresInARow);
 constexpr auto kProgressGap = 100ms;
 
 QString Clock(std::chrono::milliseconds time) {
@@ -244,6 +246,7 @@ void ListWindow::BindActions() {
     connect(runner_, &ListRunner::JournalFailed, this, [](const QString& error) {
         AtHandlerEdge([&] { MessageBox::warning(kCaption, error); });
     });
+    connect(runner_, &ListRunner::SiteDown, this, AtEdge(this, &ListWindow::SayTheSiteIsDown));
     clock_.setInterval(kProgressGap);
     connect(&clock_, &QTimer::timeout, this, AtEdge(this, &ListWindow::UpdateProgress));
 
@@ -384,6 +387,13 @@ void ListWindow::AskFailedAgain() {
         Start();
 }
 
+// The run paused itself: said in the status bar and beside the progress, where 继续 is, without
+// a box that would stand in the way of 继续.
+void ListWindow::SayTheSiteIsDown(int) {
+    statusBar()->showMessage(kSiteDownWords + QStringLiteral("：网站恢复后请按“继续”"));
+    UpdateProgress();
+}
+
 void ListWindow::RunEnded() {
     UpdateControls();
     UpdateProgress();
@@ -454,15 +464,13 @@ void ListWindow::UpdateProgress() {
     const ListRunner::State state = runner_->Current();
     progress->setMaximum(std::max(total, 1));
     progress->setValue(done);
-    const int row = runner_->InFlightRow();
-    inFlightLabel->setText(row >= 0 ? QStringLiteral("正在查询 %1").arg(model_.Row(row).identifier)
-                                    : QString());
+    inFlightLabel->setText(InFlightWords());
     const std::chrono::milliseconds elapsed = runner_->Elapsed();
     if (state == ListRunner::State::Idle) {
         timeLabel->clear();
-    } else if (runner_->Looked() > 0) {
-        const auto left = elapsed / runner_->Looked() * (total - done);
-        timeLabel->setText(QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(left)));
+    } else if (const auto left = runner_->TimeLeft(total - done)) {
+        timeLabel->setText(
+            QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(*left)));
     } else {
         timeLabel->setText(QStringLiteral("已用 %1").arg(Clock(elapsed)));
     }
@@ -479,6 +487,20 @@ void ListWindow::UpdateProgress() {
                   : model_.FailedCount() > 0           ? TaskbarProgress::Look::Failed
                                                        : TaskbarProgress::Look::Normal,
                   done, total);
+}
+
+// The row in flight, and once it has waited long for the site, that it waits and how long.
+QString ListWindow::InFlightWords() const {
+    const int row = runner_->InFlightRow();
+    if (row < 0)
+        return runner_->PausedForSite() ? kSiteDownWords : QString();
+    const QString& identifier = model_.Row(row).identifier;
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(runner_->Waited());
+    if (waited < batch::LookupRun::kLongWait)
+        return QStringLiteral("正在查询 %1").arg(identifier);
+    return QStringLiteral("正在查询 %1，查询网站已%2秒没有回应")
+        .arg(identifier)
+        .arg(waited.count());
 }
 
 void ListWindow::closeEvent(QCloseEvent* event) {

@@ -92,6 +92,8 @@ private:
     void UpdateControls();
     void UpdateProgress();
     void RunEnded();
+    void SayTheSiteIsDown(int failures);
+    QString InFlightWords() const;
     bool EnsureJournal();
 
     batch::LookupSite site_;
