@@ -496,7 +496,7 @@ QString ListWindow::InFlightWords() const {
         return runner_->PausedForSite() ? kSiteDownWords : QString();
     const QString& identifier = model_.Row(row).identifier;
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(runner_->Waited());
-    if (waited < batch::LookupRun::kLongWait)
+    if (runner_->Waited() < runner_->LongWait())
         return QStringLiteral("正在查询 %1").arg(identifier);
     return QStringLiteral("正在查询 %1，查询网站已%2秒没有回应")
         .arg(identifier)
