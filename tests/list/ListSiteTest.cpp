@@ -5,11 +5,15 @@
 #include "tests/support/ModalBoxes.h"
 #include "tools/demosite/DemoSite.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 
 #include <atomic>
+#include <stdexcept>
 
 namespace xjt::list::test {
 namespace {
@@ -130,6 +134,34 @@ TEST_F(ListSite, ALookupWaitingLongSaysItWaitsForTheSiteAndHowLong) {
     })) << window->inFlightLabel->text().toStdString();
     window->Runner().Stop();
     EXPECT_TRUE(WaitFor([&] { return !window->Runner().Busy(); }));
+}
+
+} // namespace
+} // namespace xjt::list::test
+
+namespace xjt::list::test {
+namespace {
+
+// A handler that fails (here the column choice of a pasted table throws) says so in the window;
+// the list and its run stay as they were.
+using ListHandler = ListTest;
+
+TEST_F(ListHandler, AFailingOneSaysSoInTheWindowAndKeepsTheList) {
+    const auto window = MakeWindow();
+    window->PasteList(QStringLiteral("013469002773804\n"));
+    ASSERT_TRUE(RunToEnd(*window));
+    window->SetColumnChooser(
+        [](const PreviewRows&) -> std::optional<int> { throw std::runtime_error("no memory"); });
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\t359000000000002\n"));
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("no memory")))
+        << window->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QStringLiteral("出错了")));
+    EXPECT_TRUE(window->notes->isVisible());
+    EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
+              QStringList{QStringLiteral("013469002773804")});
+    EXPECT_EQ(window->Model().DoneCount(), 1);
 }
 
 } // namespace
