@@ -227,6 +227,8 @@ void ListWindow::BindActions() {
 
     connect(runner_, &ListRunner::StateChanged, this, [this] {
         Guard([&] {
+            // A run does not sort the table anew for every row (RowFilter).
+            filter_.SetBatched(runner_->Busy());
             UpdateControls();
             UpdateProgress();
         });
