@@ -1,9 +1,9 @@
 #include "ListReading.h"
 
-#include "batch/CsvReader.h"
 #include "batch/IdentifierList.h"
 #include "batch/InputDecoding.h"
 #include "batch/InputSource.h"
+#include "batch/ListSource.h"
 #include "batch/XlsxList.h"
 
 #include <QFileInfo>
@@ -28,11 +28,13 @@ int Widest(const PreviewRows& rows) {
     return widest;
 }
 
-ReadList Identifiers(const QString& text, int column, QStringList notes) {
-    const IdentifierList list = ReadIdentifiers(text, column);
-    ReadList read{list.identifiers, notes + list.notes, {}, false, list.lostZeros};
-    if (read.identifiers.isEmpty())
-        read.error = QStringLiteral("没有可查询的号码：第%1列里没有一个号码").arg(column);
+// The core's reading (batch/ListSource), as the window takes it.
+ReadList Taken(const ListRead& list) {
+    ReadList read;
+    read.identifiers = list.identifiers;
+    read.notes = list.notes;
+    read.error = list.error;
+    read.lostZeros = list.lostZeros;
     return read;
 }
 
@@ -59,21 +61,14 @@ ReadList ReadWorkbook(const QString& name, const QByteArray& bytes, const Column
     const std::optional<int> column = ColumnOf(preview.rows, choose);
     if (!column)
         return Cancelled();
-    const XlsxListText sheet = ReadXlsxList(bytes, *column);
-    if (!sheet.error.isEmpty())
-        return Failed(QStringLiteral("无法读取 %1：%2").arg(name, sheet.error));
-    return Identifiers(sheet.text, 1, sheet.notes);
+    return Taken(batch::ReadList(bytes, name, *column));
 }
 
-ReadList OutOfMemory() {
-    return Failed(QStringLiteral("内存不足，读不下这个清单"));
-}
-
-ReadList ReadText(const QString& text, const ColumnChooser& choose) {
+ReadList ReadText(const QString& text, const QString& name, const ColumnChooser& choose) {
     const std::optional<int> column = ColumnOf(FirstRecords(text, kPreviewRows), choose);
     if (!column)
         return Cancelled();
-    return Identifiers(text, *column, {});
+    return Taken(batch::ReadListText(text, name, *column));
 }
 
 ReadList ReadFile(const QString& path, const ColumnChooser& choose) {
@@ -85,8 +80,12 @@ ReadList ReadFile(const QString& path, const ColumnChooser& choose) {
         return ReadWorkbook(name, input.bytes, choose);
     const std::optional<QString> text = DecodeInput(input.bytes);
     if (!text)
-        return Failed(QStringLiteral("无法读取 %1：%2").arg(name, UnreadableReason(input.bytes)));
-    return ReadText(*text, choose);
+        return Failed(UndecodableListError(name, input.bytes));
+    return ReadText(*text, name, choose);
+}
+
+ReadList OutOfMemory() {
+    return Failed(QStringLiteral("内存不足，读不下这个清单"));
 }
 
 } // namespace
@@ -94,7 +93,7 @@ ReadList ReadFile(const QString& path, const ColumnChooser& choose) {
 // Running out of memory on a list is said like any other reason it cannot be read.
 ReadList ReadListText(const QString& text, const ColumnChooser& choose) {
     try {
-        return ReadText(text, choose);
+        return ReadText(text, {}, choose);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
     }
