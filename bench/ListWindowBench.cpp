@@ -6,8 +6,9 @@
 //                                           during a run (the table is asked to repaint all the
 //                                           time); delay_ms makes the site wait before each reply
 //                                           (a slow site: the lookups' wait callback paints)
-//   xjt_list_bench memory [rows]            the peak resident set size after a run to the end,
-//                                           the site in a process of its own (Linux)
+//   xjt_list_bench memory [rows] [page_kib] the peak resident set size after a run to the end,
+//                                           the site in a process of its own (Linux), its result
+//                                           pages page_kib KiB of rows (the demo's by default)
 //   xjt_list_bench time [rows] [runs]       the time per lookup in the window against
 //                                           xunjitong-batch's run function, in turns; medians
 //   xjt_list_bench scroll [rows]            a table of rows with records scrolled through page
@@ -486,7 +487,7 @@ int main(int argc, char** argv) {
 #ifdef Q_OS_UNIX
     if (std::strcmp(mode, "memory") == 0) {
         pid_t site = 0;
-        const QString base = xjt::bench::SiteProcess(site);
+        const QString base = xjt::bench::SiteProcess(site, argc > 3 ? std::atoi(argv[3]) : 0);
         QApplication app(argc, argv);
         const int status =
             xjt::bench::Memory(argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000, base);
