@@ -56,14 +56,16 @@ bool StopFlag::Pause(std::chrono::milliseconds pause) const {
 
 void CollectingPane::Clear() {
     text_.clear();
+    cut_.Restart();
 }
 
 void CollectingPane::AddLine(const QString& line) {
-    text_ += line + QStringLiteral("\r\n");
+    text_ += cut_.Shown(line + QStringLiteral("\r\n"));
 }
 
 void CollectingPane::ReplaceText(const QString& text) {
-    text_ = text;
+    cut_.Restart();
+    text_ = cut_.Shown(text);
 }
 
 QStringList CollectingPane::Lines() const {
@@ -86,8 +88,9 @@ BatchRecord LookUp(const QString& identifier, IdentifierKind kind, const LookupS
                    const std::function<void()>& whileWaiting) {
     CollectingPane pane;
     OfferCollector offers(site.serviceBaseUrl);
-    const LookupContext context{pane, offers, site.queryBaseUrl, [&] { return identifier; },
-                                whileWaiting};
+    const LookupContext context{
+        pane,         offers,          site.queryBaseUrl, [&] { return identifier; },
+        whileWaiting, site.readTimeout};
     const LookupSummary summary =
         kind == IdentifierKind::Iccid ? RunIccidLookup(context) : RunDeviceLookup(context);
 
@@ -97,10 +100,12 @@ BatchRecord LookUp(const QString& identifier, IdentifierKind kind, const LookupS
     record.checkDigit =
         kind == IdentifierKind::Device ? ImeiCheckDigit(identifier) : CheckDigit::NotImei;
     record.outcome = summary.outcome;
+    // The result text within the pane's bounds: a few dozen rows of a real page stay whole.
+    const QString resultText = PaneCut().Shown(summary.resultText);
     if (summary.outcome == LookupOutcome::Rows)
-        record.rows = SplitResultRows(summary.resultText);
+        record.rows = SplitResultRows(resultText);
     if (summary.outcome == LookupOutcome::Notice)
-        record.notice = summary.resultText.trimmed();
+        record.notice = resultText.trimmed();
     record.offerUrl = offers.OfferedUrl();
     record.paneLines = pane.Lines();
     return record;

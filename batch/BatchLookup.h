@@ -2,6 +2,7 @@
 
 #include "BatchRecord.h"
 #include "lookup/OfferPrompter.h"
+#include "lookup/PaneCut.h"
 #include "lookup/ResultPane.h"
 
 #include <QString>
@@ -10,12 +11,15 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace xjt::batch {
 
 struct LookupSite {
     QString queryBaseUrl;   // the lookup site's home page, ending in "/"
     QString serviceBaseUrl; // the base of the service pages offers point at
+    // Each silence while a reply is awaited, when not the client's own 60 s (a test's short one).
+    std::optional<std::chrono::milliseconds> readTimeout = {};
 };
 
 // The user's request to stop, as a signal or console handler (or a window) raises it.
@@ -35,7 +39,10 @@ private:
 };
 
 // One lookup exactly as the window makes it, its pane and offers kept for the table; abandoned
-// at once when `stop` is raised.
+// at once when `stop` is raised. The record keeps of a huge page what the window's pane shows
+// (PaneCut: the pane's lines, and the result text its rows are read from, each bounded on its
+// own, the cut marked where it was made), so that a record's size is capped whatever the site
+// sends.
 BatchRecord LookUp(const QString& identifier, IdentifierKind kind, const LookupSite& site,
                    const StopFlag& stop);
 // The same lookup with the caller's own wait: `whileWaiting` runs while the site is waited on (a
@@ -43,7 +50,7 @@ BatchRecord LookUp(const QString& identifier, IdentifierKind kind, const LookupS
 BatchRecord LookUp(const QString& identifier, IdentifierKind kind, const LookupSite& site,
                    const std::function<void()>& whileWaiting);
 
-// The pane a batch lookup writes to: the text as the window's pane would hold it.
+// The pane a batch lookup writes to: the text as the window's pane shows it, within its bounds.
 class CollectingPane : public ResultPane {
 public:
     void Clear() override;
@@ -56,6 +63,7 @@ public:
 
 private:
     QString text_;
+    PaneCut cut_;
 };
 
 // Takes an offer without asking anyone or opening a browser: keeps the service page's address

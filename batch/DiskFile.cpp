@@ -1,5 +1,7 @@
 #include "DiskFile.h"
 
+#include "OutputFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -260,7 +262,7 @@ std::unique_ptr<QLockFile> LockOutput(const QString& path, QString& error) {
         lock->error() == QLockFile::LockFailedError
             ? QStringLiteral("另一个查询正在写输出文件 %1（见锁文件 %1.lock），不能同时运行两个")
                   .arg(path)
-            : QStringLiteral("无法建立锁文件 %1.lock").arg(path);
+            : QStringLiteral("无法建立锁文件 %1.lock：%2").arg(path, OutputFolderProblem(path));
     return nullptr;
 }
 

@@ -55,6 +55,38 @@ QString CleanCell(QStringView cell) {
     return clean.trimmed();
 }
 
+QString ReadAsWritten(const QString& cell) {
+    static const QRegularExpression label(QStringLiteral("^(?:IMEI ?[12]?|SN|序列号|ICCID) *: *"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString read = cell;
+    if (const QRegularExpressionMatch match = label.match(read); match.hasMatch())
+        read = read.sliced(match.capturedLength());
+    if (CheckIdentifier(read) == NotIdentifier::None)
+        return read;
+    static const QRegularExpression grouped(QStringLiteral("^[0-9A-Za-z]+(?:[ -]+[0-9A-Za-z]+)+$"));
+    if (!grouped.match(read).hasMatch())
+        return cell;
+    read.remove(u' ').remove(u'-');
+    return CheckIdentifier(read) == NotIdentifier::None ? read : cell;
+}
+
+std::optional<QString> WithLostLeadingZero(QStringView identifier) {
+    if (identifier.size() != 14)
+        return std::nullopt;
+    const QString imei = u'0' + identifier.toString();
+    if (ImeiCheckDigit(imei) != CheckDigit::Valid)
+        return std::nullopt;
+    return imei;
+}
+
+QString Excerpt(QStringView cell) {
+    constexpr qsizetype kShown = 40;
+    if (cell.size() <= kShown)
+        return cell.toString();
+    const qsizetype shown = cell[kShown - 1].isHighSurrogate() ? kShown - 1 : kShown;
+    return QStringLiteral("%1…（共%2个字符）").arg(cell.first(shown)).arg(cell.size());
+}
+
 NotIdentifier CheckIdentifier(QStringView cell) {
     if (cell.isEmpty())
         return NotIdentifier::Empty;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace xjt::batch {
 
 // What the program looks up: an IMEI, a serial number or an ICCID, in ASCII letters and digits.
@@ -29,6 +31,21 @@ CheckDigit ImeiCheckDigit(QStringView identifier);
 // A cell as people type and paste identifiers: byte-order marks dropped (two files joined),
 // full-width letters, digits and spaces folded to ASCII (a Chinese input method), trimmed.
 QString CleanCell(QStringView cell);
+
+// A cleaned cell as people write an identifier down: a leading label (IMEI, IMEI1, IMEI2, SN,
+// 序列号 or ICCID, then ":" or "：") dropped, then the spaces and dashes inside
+// ("35 693803 000001 3", "35-693803-000001-3"), when what is left is an identifier; otherwise
+// the cell as it is, so that its note tells what is wrong with it.
+QString ReadAsWritten(const QString& cell);
+
+// A 14-digit entry that is an IMEI whose leading 0 a spreadsheet dropped (a number cell): the
+// IMEI with the 0 put back, when its check digit is right. Nothing for any other entry, which
+// stays as it is (a 14-digit MEID is one).
+std::optional<QString> WithLostLeadingZero(QStringView identifier);
+
+// The start of a cell, for a note that quotes it: at most a few dozen characters, and when it is
+// cut, how long it is.
+QString Excerpt(QStringView cell);
 
 // Why a cleaned cell is not an identifier; each reason is told once for a whole list.
 enum class NotIdentifier {

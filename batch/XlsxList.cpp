@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace xjt::batch {
@@ -26,11 +28,17 @@ constexpr qint64 kLargestStrings = 64 * 1024 * 1024;   // sharedStrings.xml
 constexpr qint64 kLargestSheet = 256 * 1024 * 1024;    // the sheet
 constexpr qint64 kExpansionChecked = 16 * 1024 * 1024; // smaller entries may expand as they like
 constexpr qint64 kMostExpansion = 200;                 // XML rarely packs better than 1:20
+constexpr qint64 kMostUnpacked = 320 * 1024 * 1024;    // every part read, together
+// The cells of the column read, together: a string named by many cells counts for each.
+constexpr qsizetype kMostListText = 32 * 1024 * 1024;
 // Excel keeps 15 significant digits of a number.
 constexpr int kExactDigits = 15;
 
 QString TooLarge() {
     return QStringLiteral("文件里的内容大得不合常理（可能是恶意构造的压缩文件），不读");
+}
+QString OutOfMemory() {
+    return QStringLiteral("内存不足，读不下这个表格");
 }
 QString NotAWorkbook() {
     return QStringLiteral("不是 Excel 表格（.xlsx）");
@@ -88,22 +96,36 @@ struct ZipClose {
 };
 using Zip = std::unique_ptr<std::remove_pointer_t<unzFile>, ZipClose>;
 
+QString MissingPart(const QString& name) {
+    return QStringLiteral("表格里缺少 %1 这一部分，文件不完整（可能没有下载或复制完）："
+                          "请在 Excel 里打开它，另存为一份新的 .xlsx 再试")
+        .arg(name);
+}
+
 struct Entry {
     QByteArray bytes;
     QString error; // set when it cannot be read; `missing` when it is not there at all
     bool missing = false;
 };
 
-Entry ReadEntry(unzFile zip, const QString& name, qint64 largest, qint64 archiveSize) {
+// What the parts of one workbook may expand to together, counted down as they are read.
+struct Budget {
+    qint64 archiveSize = 0;
+    qint64 left = kMostUnpacked;
+};
+
+Entry ReadEntry(unzFile zip, const QString& name, qint64 largest, Budget& budget) {
     if (unzLocateFile(zip, name.toUtf8().constData(), 2) != UNZ_OK)
-        return {{}, NotAWorkbook(), true};
+        return {{}, MissingPart(name), true};
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         unzOpenCurrentFile(zip) != UNZ_OK)
         return {{}, NotAWorkbook()};
     // The sizes the archive gives may lie: what comes out is counted as it comes.
-    const qint64 packed = std::min<qint64>(
-        static_cast<qint64>(std::min<ZPOS64_T>(info.compressed_size, 1LL << 40)), archiveSize);
+    const qint64 packed =
+        std::min<qint64>(static_cast<qint64>(std::min<ZPOS64_T>(info.compressed_size, 1LL << 40)),
+                         budget.archiveSize);
+    largest = std::min(largest, budget.left);
     if (info.uncompressed_size > static_cast<ZPOS64_T>(largest)) {
         unzCloseCurrentFile(zip);
         return {{}, TooLarge()};
@@ -130,11 +152,19 @@ Entry ReadEntry(unzFile zip, const QString& name, qint64 largest, qint64 archive
     }
     if (unzCloseCurrentFile(zip) == UNZ_CRCERROR && entry.error.isEmpty())
         entry = {{}, QStringLiteral("文件已损坏（校验和不符）")};
+    budget.left -= entry.bytes.size();
     return entry;
 }
 
-QString XmlError(const QXmlStreamReader& xml) {
-    return QStringLiteral("表格内容已损坏（%1）").arg(xml.errorString());
+// What went wrong in a part, in the user's words rather than the XML reader's English.
+QString XmlError(const QXmlStreamReader& xml, const QString& part) {
+    const QString what = xml.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                             ? QStringLiteral("在中途断掉了")
+                             : QStringLiteral("在第%1行第%2列格式不对")
+                                   .arg(xml.lineNumber())
+                                   .arg(xml.columnNumber());
+    return QStringLiteral("表格内容已损坏（%1 %2）：请在 Excel 里打开它，另存为一份新的 .xlsx 再试")
+        .arg(part, what);
 }
 
 // The text of a string item or an inline string: its runs joined, its phonetic guides left out.
@@ -159,25 +189,49 @@ QString RichText(QXmlStreamReader& xml) {
     return text;
 }
 
-struct SharedStrings {
-    QStringList strings;
-    QString error;
-};
+// The shared strings, read only as far as the cells ask: a preview of the first rows reads the
+// first few of a workbook's hundreds of thousands.
+class SharedStrings {
+public:
+    SharedStrings(QString part, QByteArray bytes, QString missing)
+        : part_(std::move(part))
+        , bytes_(std::move(bytes))
+        , missing_(std::move(missing))
+        , xml_(bytes_) {}
 
-SharedStrings ReadSharedStrings(const QByteArray& bytes) {
-    SharedStrings shared;
-    QXmlStreamReader xml(bytes);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"si")
-            continue;
-        if (shared.strings.size() >= kMostStrings)
-            return {{}, TooLarge()};
-        shared.strings << RichText(xml);
+    // String `index`, or nothing with `error` set.
+    std::optional<QString> At(qsizetype index, QString& error) {
+        if (!missing_.isEmpty()) {
+            error = missing_;
+            return std::nullopt;
+        }
+        while (index >= strings_.size() && !xml_.atEnd()) {
+            if (xml_.readNext() != QXmlStreamReader::StartElement || xml_.name() != u"si")
+                continue;
+            if (strings_.size() >= kMostStrings) {
+                error = TooLarge();
+                return std::nullopt;
+            }
+            strings_ << RichText(xml_);
+        }
+        if (xml_.hasError()) {
+            error = XmlError(xml_, part_);
+            return std::nullopt;
+        }
+        if (index < 0 || index >= strings_.size()) {
+            error = QStringLiteral("表格引用了不存在的字符串");
+            return std::nullopt;
+        }
+        return strings_[index];
     }
-    if (xml.hasError())
-        return {{}, XmlError(xml)};
-    return shared;
-}
+
+private:
+    QString part_;
+    QByteArray bytes_;
+    QString missing_; // why there are none, when a cell names one
+    QXmlStreamReader xml_;
+    QStringList strings_;
+};
 
 // The relationship id of the workbook's first sheet.
 std::optional<QString> FirstSheetId(const QByteArray& workbook) {
@@ -317,13 +371,41 @@ struct Cell {
     QString shown; // a rounded number as the file holds it
 };
 
-struct Column {
-    std::map<int, Cell> rows;
-    QString error;
-};
+// Sees each cell of the wanted columns in the sheet's order; false stops the reading.
+using CellVisitor = std::function<bool(int row, int column, Cell cell)>;
 
-Column ReadColumn(const QByteArray& sheet, const QStringList& strings, int wanted) {
-    Column column;
+// The value of a cell of type `type` that holds `value`.
+std::optional<Cell> CellValue(const QString& type, const QString& value, bool inlineText,
+                              SharedStrings& strings, QString& error) {
+    Cell cell;
+    if (type == u"s" && !inlineText) {
+        bool ok = false;
+        const qsizetype index = value.toLongLong(&ok);
+        if (!ok) {
+            error = QStringLiteral("表格引用了不存在的字符串");
+            return std::nullopt;
+        }
+        std::optional<QString> text = strings.At(index, error);
+        if (!text)
+            return std::nullopt;
+        cell.value = std::move(*text);
+    } else if ((type.isEmpty() || type == u"n") && !inlineText) {
+        const QString trimmed = value.trimmed();
+        const Number number = NumberDigits(trimmed);
+        cell.rounded = number.rounded;
+        cell.value = number.rounded || number.digits.isEmpty() ? trimmed : number.digits;
+        cell.shown = trimmed;
+    } else if (type == u"b") {
+        cell.value = value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    } else {
+        cell.value = value;
+    }
+    return cell;
+}
+
+// Reads the cells of columns `first` to `last` (from 1); empty on success, else why not.
+QString ReadCells(const QByteArray& sheet, const QString& part, SharedStrings& strings, int first,
+                  int last, const CellVisitor& visit) {
     QXmlStreamReader xml(sheet);
     int row = 0;
     int cellColumn = 0;
@@ -335,7 +417,7 @@ Column ReadColumn(const QByteArray& sheet, const QStringList& strings, int wante
             bool ok = true;
             row = number.isEmpty() ? row + 1 : number.toInt(&ok);
             if (!ok || row < 1 || row > kLastRow)
-                return {{}, QStringLiteral("表格的行号不对")};
+                return QStringLiteral("表格的行号不对");
             cellColumn = 0;
             continue;
         }
@@ -349,10 +431,14 @@ Column ReadColumn(const QByteArray& sheet, const QStringList& strings, int wante
             cellColumn = place->first;
             row = place->second;
         } else {
-            return {{}, QStringLiteral("表格的单元格位置不对：%1").arg(reference)};
+            return QStringLiteral("表格的单元格位置不对：%1").arg(reference.left(20));
         }
         if (row < 1 || cellColumn > kLastColumn)
-            return {{}, QStringLiteral("表格的单元格位置不对")};
+            return QStringLiteral("表格的单元格位置不对");
+        if (cellColumn < first || cellColumn > last) {
+            xml.skipCurrentElement();
+            continue;
+        }
         const QString type = attributes.value(QStringLiteral("t")).toString();
         QString value;
         bool inlineText = false;
@@ -371,83 +457,96 @@ Column ReadColumn(const QByteArray& sheet, const QStringList& strings, int wante
                 xml.skipCurrentElement();
             }
         }
-        if (cellColumn != wanted)
-            continue;
-        Cell cell;
-        if (type == u"s" && !inlineText) {
-            bool ok = false;
-            const qsizetype index = value.toLongLong(&ok);
-            if (!ok || index < 0 || index >= strings.size())
-                return {{}, QStringLiteral("表格引用了不存在的字符串")};
-            cell.value = strings[index];
-        } else if ((type.isEmpty() || type == u"n") && !inlineText) {
-            const QString trimmed = value.trimmed();
-            const Number number = NumberDigits(trimmed);
-            cell.rounded = number.rounded;
-            cell.value = number.rounded || number.digits.isEmpty() ? trimmed : number.digits;
-            cell.shown = trimmed;
-        } else if (type == u"b") {
-            cell.value = value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        } else {
-            cell.value = value;
-        }
-        column.rows[row] = std::move(cell);
+        QString error;
+        std::optional<Cell> cell = CellValue(type, value, inlineText, strings, error);
+        if (!cell)
+            return error;
+        if (!visit(row, cellColumn, std::move(*cell)))
+            return {};
     }
     if (xml.hasError())
-        return {{}, XmlError(xml)};
-    return column;
+        return XmlError(xml, part);
+    return {};
 }
 
-} // namespace
+// The first sheet of a workbook, ready for its cells to be read.
+struct Sheet {
+    QByteArray bytes;
+    QString part;
+    std::unique_ptr<SharedStrings> strings;
+    QString error;
+};
 
-bool LooksLikeZip(QByteArrayView bytes) {
-    return bytes.startsWith("PK\x03\x04");
-}
-
-XlsxListText ReadXlsxList(QByteArrayView bytes, int column) {
+Sheet OpenSheet(QByteArrayView bytes) {
     MemoryStream memory{bytes};
     zlib_filefunc64_def functions{OpenMemory, ReadMemory,  WriteMemory, TellMemory,
                                   SeekMemory, CloseMemory, MemoryError, &memory};
     const Zip zip(unzOpen2_64("", &functions));
     unz_global_info64 global{};
     if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK)
-        return {{}, {}, NotAWorkbook()};
+        return {{}, {}, {}, NotAWorkbook()};
     if (global.number_entry > kMostEntries)
-        return {{}, {}, TooLarge()};
+        return {{}, {}, {}, TooLarge()};
 
-    const qint64 size = bytes.size();
+    Budget budget{bytes.size()};
     const Entry workbook =
-        ReadEntry(zip.get(), QStringLiteral("xl/workbook.xml"), kLargestPart, size);
+        ReadEntry(zip.get(), QStringLiteral("xl/workbook.xml"), kLargestPart, budget);
+    if (workbook.missing)
+        return {{}, {}, {}, NotAWorkbook()};
     if (!workbook.error.isEmpty())
-        return {{}, {}, workbook.error};
+        return {{}, {}, {}, workbook.error};
     const Entry relationships =
-        ReadEntry(zip.get(), QStringLiteral("xl/_rels/workbook.xml.rels"), kLargestPart, size);
+        ReadEntry(zip.get(), QStringLiteral("xl/_rels/workbook.xml.rels"), kLargestPart, budget);
     if (!relationships.error.isEmpty())
-        return {{}, {}, relationships.error};
+        return {{}, {}, {}, relationships.error};
     const std::optional<QString> sheetId = FirstSheetId(workbook.bytes);
     const Parts parts = sheetId ? FindParts(relationships.bytes, *sheetId) : Parts{};
     if (parts.sheet.isEmpty())
-        return {{}, {}, QStringLiteral("表格里没有工作表")};
+        return {{}, {}, {}, QStringLiteral("表格里没有工作表")};
 
-    SharedStrings shared;
+    Entry strings;
     if (!parts.sharedStrings.isEmpty()) {
-        const Entry strings = ReadEntry(zip.get(), parts.sharedStrings, kLargestStrings, size);
+        strings = ReadEntry(zip.get(), parts.sharedStrings, kLargestStrings, budget);
         if (!strings.error.isEmpty() && !strings.missing)
-            return {{}, {}, strings.error};
-        shared = ReadSharedStrings(strings.bytes);
-        if (!shared.error.isEmpty())
-            return {{}, {}, shared.error};
+            return {{}, {}, {}, strings.error};
+    } else {
+        strings.error = QStringLiteral("表格引用了不存在的字符串");
     }
-    const Entry sheet = ReadEntry(zip.get(), parts.sheet, kLargestSheet, size);
+    Entry sheet = ReadEntry(zip.get(), parts.sheet, kLargestSheet, budget);
+    if (!sheet.error.isEmpty())
+        return {{}, {}, {}, sheet.error};
+    return {std::move(sheet.bytes),
+            parts.sheet,
+            std::make_unique<SharedStrings>(parts.sharedStrings, std::move(strings.bytes),
+                                            strings.error),
+            {}};
+}
+
+XlsxListText ReadColumn(QByteArrayView bytes, int column) {
+    Sheet sheet = OpenSheet(bytes);
     if (!sheet.error.isEmpty())
         return {{}, {}, sheet.error};
-    const Column cells = ReadColumn(sheet.bytes, shared.strings, column);
-    if (!cells.error.isEmpty())
-        return {{}, {}, cells.error};
+    std::map<int, Cell> rows;
+    qsizetype total = 0;
+    bool tooMuch = false;
+    const QString error = ReadCells(sheet.bytes, sheet.part, *sheet.strings, column, column,
+                                    [&](int row, int, Cell cell) {
+                                        total += cell.value.size() + 1;
+                                        if (total > kMostListText) {
+                                            tooMuch = true;
+                                            return false;
+                                        }
+                                        rows[row] = std::move(cell);
+                                        return true;
+                                    });
+    if (!error.isEmpty())
+        return {{}, {}, error};
+    if (tooMuch)
+        return {{}, {}, TooLarge()};
 
     XlsxListText list;
     int line = 1;
-    for (const auto& [row, cell] : cells.rows) {
+    for (const auto& [row, cell] : rows) {
         list.text += QString(row - line, u'\n');
         line = row;
         if (cell.rounded)
@@ -459,6 +558,56 @@ XlsxListText ReadXlsxList(QByteArrayView bytes, int column) {
             list.text += ListLine(cell.value);
     }
     return list;
+}
+
+XlsxPreview ReadPreview(QByteArrayView bytes, int rows, int columns) {
+    Sheet sheet = OpenSheet(bytes);
+    if (!sheet.error.isEmpty())
+        return {{}, sheet.error};
+    // A preview shows the start of each cell: the table is for picking a column.
+    constexpr qsizetype kShownCell = 200;
+    std::map<int, QStringList> cells;
+    const QString error = ReadCells(
+        sheet.bytes, sheet.part, *sheet.strings, 1, columns, [&](int row, int column, Cell cell) {
+            const QString shown = cell.value.left(kShownCell).trimmed();
+            if (shown.isEmpty())
+                return true;
+            if (!cells.contains(row) && static_cast<int>(cells.size()) >= rows)
+                return false;
+            QStringList& line = cells[row];
+            if (line.size() < column)
+                line.resize(column);
+            line[column - 1] = shown;
+            return true;
+        });
+    if (!error.isEmpty())
+        return {{}, error};
+    XlsxPreview preview;
+    for (auto& [row, line] : cells)
+        preview.rows << std::move(line);
+    return preview;
+}
+
+} // namespace
+
+bool LooksLikeZip(QByteArrayView bytes) {
+    return bytes.startsWith("PK\x03\x04");
+}
+
+XlsxListText ReadXlsxList(QByteArrayView bytes, int column) {
+    try {
+        return ReadColumn(bytes, column);
+    } catch (const std::bad_alloc&) {
+        return {{}, {}, OutOfMemory()};
+    }
+}
+
+XlsxPreview ReadXlsxPreview(QByteArrayView bytes, int rows, int columns) {
+    try {
+        return ReadPreview(bytes, rows, columns);
+    } catch (const std::bad_alloc&) {
+        return {{}, OutOfMemory()};
+    }
 }
 
 } // namespace xjt::batch

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,8 +20,19 @@ struct XlsxListText {
 // Column `column` (from 1) of the first sheet of the workbook in `bytes`, every cell as its
 // value: text as written, a number as its digits. A number of more than 15 digits is one Excel
 // has already rounded: its row stays empty and a note says why. What is read is bounded (entry
-// sizes, how much each entry expands, how many strings and rows), so a hostile file cannot make
-// memory grow without limit.
+// sizes, how much each entry and all of them together expand, how many strings and rows, and
+// how much text the cells come to in total, a string being counted each time a cell names it),
+// so a hostile file cannot make memory grow without limit; running out of memory all the same
+// is an error like the others.
 XlsxListText ReadXlsxList(QByteArrayView bytes, int column);
+
+struct XlsxPreview {
+    QList<QStringList> rows; // the first rows that are not blank, cell by cell from column 1
+    QString error;           // as ReadXlsxList's
+};
+
+// The first `rows` rows of the first sheet that hold a value in one of its first `columns`
+// columns, read in one pass that stops after them: what a user picking the column sees.
+XlsxPreview ReadXlsxPreview(QByteArrayView bytes, int rows, int columns);
 
 } // namespace xjt::batch

@@ -23,8 +23,9 @@ namespace {
 
 constexpr int kNarrowestColumn = 6;
 constexpr int kWidestColumn = 60;
-// Excel holds at most this many characters in a cell.
+// Excel holds at most this many characters in a cell, and this many columns in a sheet.
 constexpr qsizetype kLongestCell = 32767;
+constexpr qsizetype kMostColumns = 16384;
 // libxlsxwriter keeps each link until the sheet is closed (about 3 KB each), so past this many an
 // address stays text and memory stops growing with the rows; Excel itself takes at most 65530.
 constexpr int kMostLinks = 10000;
@@ -102,12 +103,32 @@ QString LibraryError(lxw_error error) {
         why = QStringLiteral("无法写入临时文件（磁盘已满或没有权限）");
         break;
     case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
-        why = QStringLiteral("超过了 Excel 一个工作表的1048576行");
+        why = QStringLiteral("超过了 Excel 一个工作表的1048576行（表头一行，结果最多1048575行）");
         break;
     default:
         why = QString::fromUtf8(lxw_strerror(error));
     }
     return QStringLiteral("生成 Excel 表格时出错：%1").arg(why);
+}
+
+// The labels that get a column of their own: all of them, unless the sheet cannot hold them.
+struct SheetLabels {
+    QStringList kept;
+    qsizetype left = 0; // the labels past Excel's last column, told in the header's last cell
+};
+
+SheetLabels FitLabels(const QStringList& labels, qsizetype fixedColumns) {
+    const qsizetype room = kMostColumns - fixedColumns;
+    if (labels.size() <= room)
+        return {labels, 0};
+    // One column is kept for saying where the rest went.
+    return {labels.mid(0, room - 1), labels.size() - (room - 1)};
+}
+
+QString LeftOutHeader(qsizetype left) {
+    return QStringLiteral("另有%1项超出了 Excel 一个工作表的16384列，未写进此表（都在 .jsonl "
+                          "记录文件里，CSV 表格也有）")
+        .arg(left);
 }
 
 // Writes the sheet into `scratch`, a file of the scratch folder.
@@ -128,7 +149,10 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
     });
     if (!error.isEmpty())
         return error;
-    const QStringList header = fixed + labels.Labels();
+    const SheetLabels sheetLabels = FitLabels(labels.Labels(), fixed.size());
+    QStringList header = fixed + sheetLabels.kept;
+    if (sheetLabels.left > 0)
+        header << LeftOutHeader(sheetLabels.left);
     for (qsizetype column = 0; column < header.size(); ++column)
         widths.Fit(column, header[column]);
 
@@ -145,13 +169,18 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
     if (!sheet || !bold)
         return LibraryError(LXW_ERROR_MEMORY_MALLOC_FAILED);
     format_set_bold(bold);
-    const auto lastColumn = static_cast<lxw_col_t>(header.size() - 1);
-    for (lxw_col_t column = 0; column <= lastColumn; ++column)
-        worksheet_set_column(sheet, column, column, widths.Of(column), nullptr);
+    // The columns are counted in a type wider than the library's: its last column is 65535.
+    const qsizetype columns = header.size();
+    for (qsizetype column = 0; column < columns; ++column) {
+        const auto at = static_cast<lxw_col_t>(column);
+        worksheet_set_column(sheet, at, at, widths.Of(column), nullptr);
+    }
     worksheet_freeze_panes(sheet, 1, 0);
-    worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows), lastColumn);
-    for (lxw_col_t column = 0; column <= lastColumn; ++column)
-        worksheet_write_string(sheet, 0, column, CellText(header[column]).constData(), bold);
+    worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows),
+                         static_cast<lxw_col_t>(columns - 1));
+    for (qsizetype column = 0; column < columns; ++column)
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column),
+                               CellText(header[column]).constData(), bold);
 
     const lxw_col_t offerColumn = 4;
     lxw_row_t row = 0;
@@ -159,9 +188,10 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
     lxw_error failed = LXW_NO_ERROR;
     error = replay([&](const BatchRecord& record) {
         ++row;
-        const QStringList fields = RecordFields(record, labels.Labels());
-        for (lxw_col_t column = 0; column < fields.size() && !failed; ++column) {
-            const QByteArray text = CellText(fields[column]);
+        const QStringList fields = RecordFields(record, sheetLabels.kept);
+        for (qsizetype field = 0; field < fields.size() && !failed; ++field) {
+            const auto column = static_cast<lxw_col_t>(field);
+            const QByteArray text = CellText(fields[field]);
             if (text.isEmpty())
                 continue;
             // Past Excel's limits on links a cell still shows the address, as text.

@@ -6,20 +6,40 @@
 //                                           during a run (the table is asked to repaint all the
 //                                           time); delay_ms makes the site wait before each reply
 //                                           (a slow site: the lookups' wait callback paints)
-//   xjt_list_bench memory [rows]            the peak resident set size after a run to the end,
-//                                           the site in a process of its own (Linux)
+//   xjt_list_bench memory [rows] [page_kib] the peak resident set size after a run to the end,
+//                                           the site in a process of its own (Linux), its result
+//                                           pages page_kib KiB of rows (the demo's by default)
 //   xjt_list_bench time [rows] [runs]       the time per lookup in the window against
 //                                           xunjitong-batch's run function, in turns; medians
 //   xjt_list_bench scroll [rows]            a table of rows with records scrolled through page
 //                                           by page: the longest and the median repaint
+//   xjt_list_bench paste [rows]             the longest gap between two turns of the window's
+//                                           events while it takes a paste of rows identifiers
+//                                           (default 100,000), and the time until it shows them
+//   xjt_list_bench sort [rows]              the longest gap between two turns of the window's
+//                                           events during a run of rows sorted by 状态, with an
+//                                           accessibility client reading the table at every
+//                                           change it is told of
+//   xjt_list_bench pages [lookups] [page_kib] the peak resident set size of a batch run (its own
+//                                           run function, JSON Lines table) where every result
+//                                           page is page_kib KiB of rows (0: the demo's page;
+//                                           9216 by default), the site in a process of its own
+//                                           (Linux)
+//   xjt_list_bench open [rows] [columns]    a workbook of rows × columns of distinct strings
+//                                           (shared, as Excel writes them; 50,000 × 30 by
+//                                           default) opened: how long, and the longest gap
+//                                           between two turns of the window's events
 //
 // Defaults: 2000 rows, no delay, 5 runs.
 
 #include "BatchTiming.h"
+#include "batch/XlsxList.h"
 #include "list/ListWindow.h"
+#include "tools/demosite/DemoPages.h"
 #include "tools/demosite/DemoSite.h"
 #include "tools/loopback/LoopbackSite.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -28,6 +48,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <xlsxwriter.h>
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -43,6 +65,7 @@
 #include <cstring>
 #include <memory>
 #include <regex>
+#include <string>
 #include <vector>
 
 namespace xjt::bench {
@@ -180,16 +203,39 @@ int Memory(int rows, const QString& base) {
     return 0;
 }
 
+// The demo site, but every result page `pageKiB` KiB of rows (a long value, then many rows).
+std::unique_ptr<loopback::LoopbackSite> LargePageSite(int pageKiB) {
+    if (pageKiB <= 0)
+        return SampleRowsSite(std::chrono::milliseconds(0));
+    demo::Rows rows{{QStringLiteral("设备型号"), QString(512 * 1024, u'x')}};
+    QByteArray body;
+    for (int row = 0; body.size() < qsizetype(pageKiB) * 1024; ++row) {
+        for (int more = 0; more < 1000; ++more)
+            rows.emplace_back(QStringLiteral("项目%1").arg(rows.size()), QString(40, u'y'));
+        body = demo::Gbk(demo::DeviceRowsTable(rows));
+    }
+    const std::string page = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=gbk\r\n"
+                             "Content-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body.toStdString();
+    auto demo = std::make_shared<demo::DemoSite>();
+    return std::make_unique<loopback::LoopbackSite>([demo, page](const loopback::Request& request) {
+        if (request.Target().starts_with("/result"))
+            return loopback::Reply{.bytes = page};
+        return loopback::Reply{
+            .bytes = demo->Reply(QByteArray::fromStdString(request.Raw())).toStdString()};
+    });
+}
+
 #ifdef Q_OS_UNIX
 // The demo site in a child process, started before anything of Qt's runs threads; its address.
-QString SiteProcess(pid_t& child) {
+QString SiteProcess(pid_t& child, int pageKiB = 0) {
     int address[2];
     if (pipe(address) != 0)
         std::exit(1);
     child = fork();
     if (child == 0) {
         close(address[0]);
-        const auto site = SampleRowsSite(std::chrono::milliseconds(0));
+        const auto site = LargePageSite(pageKiB);
         const std::string base = site->BaseUrl() + "\n";
         if (write(address[1], base.data(), base.size()) != static_cast<ssize_t>(base.size()))
             _exit(1);
@@ -203,6 +249,16 @@ QString SiteProcess(pid_t& child) {
     return QString::fromLatin1(base).trimmed();
 }
 #endif
+
+int Pages(int lookups, const QString& base, int pageKiB) {
+    QTemporaryDir dir;
+    const auto start = Clock::now();
+    BatchMicrosPerLookup(base, ListFile(dir, lookups), dir.filePath(QStringLiteral("table.jsonl")),
+                         lookups);
+    std::printf("%d lookups of %d KiB pages: peak RSS %ld KiB, %.0f s\n", lookups, pageKiB,
+                PeakKiB(), Millis(Clock::now() - start).count() / 1000);
+    return 0;
+}
 
 int Scroll(int rows) {
     QTemporaryDir dir;
@@ -272,6 +328,155 @@ int Time(int rows, int runs) {
     return 0;
 }
 
+// Calls `turned` at every turn of the window's events and keeps the longest gap between two.
+class TurnGaps {
+public:
+    TurnGaps() {
+        QObject::connect(&turn_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            if (turned_)
+                longest_ = std::max(longest_, Millis(now - last_).count());
+            last_ = now;
+            turned_ = true;
+        });
+        turn_.start(0);
+    }
+    double Longest() const { return longest_; }
+
+private:
+    QTimer turn_;
+    double longest_ = 0;
+    Clock::time_point last_;
+    bool turned_ = false;
+};
+
+int Paste(int rows) {
+    QTemporaryDir dir;
+    list::ListWindow window({QStringLiteral("http://127.0.0.1:9/"), kServiceBase},
+                            dir.filePath(QStringLiteral("runs")));
+    window.show();
+    QString text;
+    for (int i = 0; i < rows; ++i)
+        text += QString::number(350000000000000LL + i) + u'\n';
+    QCoreApplication::processEvents();
+    TurnGaps gaps;
+    for (const auto end = Clock::now() + std::chrono::milliseconds(50); Clock::now() < end;)
+        QCoreApplication::processEvents();
+    const auto start = Clock::now();
+    QTimer::singleShot(0, &window, [&] { window.PasteList(text); });
+    while (window.Model().rowCount() < rows)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double shown = Millis(Clock::now() - start).count();
+    for (const auto end = Clock::now() + std::chrono::milliseconds(200); Clock::now() < end;)
+        QCoreApplication::processEvents();
+    std::printf("%d identifiers pasted: in the table after %.0f ms; longest gap between two turns "
+                "of the window's events %.1f ms\n",
+                rows, shown, gaps.Longest());
+    return 0;
+}
+
+// What a screen reader does when told of a change in the table: it looks at the table and the
+// cells around the change.
+void ReadTheTable(QAccessibleEvent* event) {
+    QAccessibleInterface* face = event->accessibleInterface();
+    if (!face)
+        return;
+    if (QAccessibleTableInterface* table = face->tableInterface()) {
+        const int rows = std::min(table->rowCount(), 40);
+        for (int row = 0; row < rows; ++row)
+            if (QAccessibleInterface* cell = table->cellAt(row, list::ListModel::kStatus))
+                (void)cell->text(QAccessible::Name);
+    }
+}
+
+int Sort(int rows) {
+    const auto site = SampleRowsSite(std::chrono::milliseconds(0));
+    QTemporaryDir dir;
+    const QString list = ListFile(dir, rows);
+    QAccessible::installUpdateHandler(ReadTheTable);
+    std::unique_ptr<TurnGaps> gaps;
+    const double perLookup = WindowRun(
+        QString::fromStdString(site->BaseUrl()), list, dir, rows, [&](list::ListWindow& window) {
+            window.table->sortByColumn(list::ListModel::kStatus, Qt::AscendingOrder);
+            // The table read once, as a screen reader does when it comes to it.
+            QAccessibleEvent focus(window.table, QAccessible::Focus);
+            ReadTheTable(&focus);
+            gaps = std::make_unique<TurnGaps>();
+        });
+    QAccessible::installUpdateHandler(nullptr);
+    std::printf("%d rows sorted by 状态 during a run, an accessibility client reading the table: "
+                "%.0f us per lookup; longest gap between two turns of the window's events "
+                "%.1f ms\n",
+                rows, perLookup, gaps->Longest());
+    return 0;
+}
+
+int Open(int rows, int columns) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.xlsx"));
+    {
+        lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+        for (int row = 0; row < rows; ++row) {
+            worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 0,
+                                   QStringLiteral("3569380356%1")
+                                       .arg(row, 5, 10, QLatin1Char('0'))
+                                       .toUtf8()
+                                       .constData(),
+                                   nullptr);
+            for (int column = 1; column < columns; ++column)
+                worksheet_write_string(
+                    sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                    QStringLiteral("备注%1-%2").arg(row).arg(column).toUtf8().constData(), nullptr);
+        }
+        if (workbook_close(workbook) != LXW_NO_ERROR) {
+            std::fprintf(stderr, "the workbook could not be written\n");
+            return 1;
+        }
+    }
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const auto previewStart = Clock::now();
+    const bool previewed = !batch::ReadXlsxPreview(bytes, 8, 26).rows.isEmpty();
+    const double preview = Millis(Clock::now() - previewStart).count();
+    const auto readStart = Clock::now();
+    const bool read = list::ReadListFile(path, [](const list::PreviewRows&) {
+                          return std::optional<int>(1);
+                      }).identifiers.size() == rows;
+    const double reading = Millis(Clock::now() - readStart).count();
+    list::ListWindow window({QStringLiteral("http://127.0.0.1:9/"), kServiceBase},
+                            dir.filePath(QStringLiteral("runs")));
+    window.SetColumnChooser([](const list::PreviewRows&) { return std::optional<int>(1); });
+    window.show();
+    QTimer turn;
+    double longestTurn = 0;
+    Clock::time_point lastTurn;
+    bool turned = false;
+    QObject::connect(&turn, &QTimer::timeout, &window, [&] {
+        const auto now = Clock::now();
+        if (turned)
+            longestTurn = std::max(longestTurn, Millis(now - lastTurn).count());
+        lastTurn = now;
+        turned = true;
+    });
+    turn.start(0);
+    double took = 0;
+    QTimer::singleShot(50, &window, [&] {
+        const auto start = Clock::now();
+        window.OpenList(path);
+        took = Millis(Clock::now() - start).count();
+        QTimer::singleShot(50, qApp, &QCoreApplication::quit);
+    });
+    QApplication::exec();
+    std::printf("%d × %d workbook (%lld bytes): its column preview %.0f ms, read whole %.0f ms; "
+                "opened in the window in %.0f ms, %d rows; longest gap between two turns of the "
+                "window's events %.1f ms\n",
+                rows, columns, static_cast<long long>(bytes.size()), preview, reading, took,
+                window.Model().rowCount(), longestTurn);
+    return previewed && read && window.Model().rowCount() == rows ? 0 : 1;
+}
+
 } // namespace
 } // namespace xjt::bench
 
@@ -282,10 +487,21 @@ int main(int argc, char** argv) {
 #ifdef Q_OS_UNIX
     if (std::strcmp(mode, "memory") == 0) {
         pid_t site = 0;
-        const QString base = xjt::bench::SiteProcess(site);
+        const QString base = xjt::bench::SiteProcess(site, argc > 3 ? std::atoi(argv[3]) : 0);
         QApplication app(argc, argv);
         const int status =
             xjt::bench::Memory(argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000, base);
+        kill(site, SIGTERM);
+        waitpid(site, nullptr, 0);
+        return status;
+    }
+    if (std::strcmp(mode, "pages") == 0) {
+        const int pageKiB = argc > 3 ? std::atoi(argv[3]) : 9216;
+        pid_t site = 0;
+        const QString base = xjt::bench::SiteProcess(site, pageKiB);
+        QCoreApplication app(argc, argv);
+        const int status =
+            xjt::bench::Pages(argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000, base, pageKiB);
         kill(site, SIGTERM);
         waitpid(site, nullptr, 0);
         return status;
@@ -301,8 +517,15 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(mode, "scroll") == 0)
         return xjt::bench::Scroll(argc > 2 ? rows : 10000);
+    if (std::strcmp(mode, "paste") == 0)
+        return xjt::bench::Paste(argc > 2 ? rows : 100000);
+    if (std::strcmp(mode, "sort") == 0)
+        return xjt::bench::Sort(rows);
+    if (std::strcmp(mode, "open") == 0)
+        return xjt::bench::Open(argc > 2 ? rows : 50000, third > 0 ? third : 30);
     if (std::strcmp(mode, "time") == 0)
         return xjt::bench::Time(rows, third > 0 ? third : 5);
-    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll [rows] [delay_ms|runs]\n");
+    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll|paste|sort|open|pages "
+                         "[rows] [delay_ms|runs|columns|kib]\n");
     return 2;
 }

@@ -44,15 +44,17 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
     const QCommandLineOption kind(QStringLiteral("kind"), {}, QStringLiteral("KIND"));
     const QCommandLineOption pause(QStringLiteral("pause"), {}, QStringLiteral("SECONDS"));
     const QCommandLineOption skipInvalid(QStringLiteral("skip-invalid"));
+    const QCommandLineOption restoreZero(QStringLiteral("restore-zero"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
                                     QStringLiteral("FILE"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
     const QCommandLineOption resume(QStringLiteral("resume"));
     const QCommandLineOption quiet(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
+    const QCommandLineOption keepGoing(QStringLiteral("keep-going"));
     const QCommandLineOption site(QStringLiteral("site"), {}, QStringLiteral("URL"));
     const QCommandLineOption serviceSite(QStringLiteral("service-site"), {}, QStringLiteral("URL"));
-    parser.addOptions({help, version, column, kind, pause, skipInvalid, output, format, resume,
-                       quiet, site, serviceSite});
+    parser.addOptions({help, version, column, kind, pause, skipInvalid, restoreZero, output, format,
+                       resume, quiet, keepGoing, site, serviceSite});
     if (!parser.parse(arguments))
         return UsageError(ParseErrorWords(parser));
     if (parser.isSet(help))
@@ -70,6 +72,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
         options.column = parser.value(column).toInt(&ok);
         if (!ok || options.column < 1)
             return UsageError(QStringLiteral("--column 要一个从1起的列号"));
+        options.columnGiven = true;
     }
     if (parser.isSet(kind)) {
         const QString value = parser.value(kind);
@@ -88,6 +91,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
         options.pause = std::chrono::milliseconds(std::llround(seconds * 1000));
     }
     options.skipInvalid = parser.isSet(skipInvalid);
+    options.restoreZeros = parser.isSet(restoreZero);
     options.outputPath = parser.value(output);
     if (options.outputPath == QStringLiteral("-"))
         options.outputPath.clear();
@@ -101,22 +105,22 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
             options.format = batch::OutputFormat::Xlsx;
         else
             return UsageError(QStringLiteral("--format 只能是 csv、jsonl 或 xlsx"));
-    } else if (options.outputPath.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-        options.format = batch::OutputFormat::Xlsx;
+    } else if (!options.outputPath.isEmpty()) {
+        options.format = batch::FormatOfName(options.outputPath);
     }
     options.resume = parser.isSet(resume);
     if (options.resume && options.outputPath.isEmpty())
         return UsageError(QStringLiteral("--resume 要和 --output 一起用"));
     options.quiet = parser.isSet(quiet);
+    options.keepGoing = parser.isSet(keepGoing);
     for (const auto& [option, address] : {std::pair{&site, &options.queryBaseUrl},
                                           std::pair{&serviceSite, &options.serviceBaseUrl}}) {
         if (!parser.isSet(*option))
             continue;
         *address = parser.value(*option);
-        if (!batch::IsSiteAddress(*address))
-            return UsageError(QStringLiteral("--%1 要形如 http://主机[:端口]/ 或 "
-                                             "http://主机[:端口]/路径/ 的地址（以/结尾）")
-                                  .arg(option->names().first()));
+        if (const QString error = batch::SiteAddressError(option->names().first(), *address);
+            !error.isEmpty())
+            return UsageError(error);
     }
     return {CommandLine::Action::Run, std::move(options), {}};
 }
@@ -128,31 +132,39 @@ QString HelpText() {
         "逐个查询文件（不给或给 - 时为标准输入）里的号码，写成一张表。\n"
         "每行一个号码；空行和以 # 开头的行跳过；也可以是 Excel 导出的 CSV、制表符分隔的\n"
         "文本（Excel 的“Unicode 文本”）或 .xlsx 表格（读第一个工作表）。不是号码的行\n"
-        "（表头、Excel 的科学计数法等）跳过，并说明是第几行。\n"
+        "（表头、Excel 的科学计数法等）跳过，并说明是第几行。号码里的空格、短横和前面的\n"
+        "“IMEI:”“SN:”“序列号：”等字样去掉后再查。\n"
         "编码自动识别：UTF-8（有无BOM均可）、带BOM的UTF-16，否则按GBK读。\n"
         "19到20位且以89开头的按ICCID查询，其余按IMEI或序列号查询。\n"
         "\n"
         "选项:\n"
-        "  --column N          取CSV的第N列（默认1）\n"
+        "  --column N          取CSV或表格的第N列（不给时取第1列；第1列里没有号码时\n"
+        "                      改取前几行里号码最多的一列，并说明）\n"
         "  --kind device|iccid 全部按设备（IMEI或序列号）或ICCID查询\n"
         "  --pause SECONDS     两次查询之间停顿的秒数（默认1，可用小数）\n"
         "  --skip-invalid      校验位错误的IMEI不查询（表中仍留一行）\n"
+        "  --restore-zero      只有14位、前面补上0就是校验位正确的IMEI的号码（Excel\n"
+        "                      去掉了开头的0），补上0再查；不给时按原样查询并提醒\n"
         "  -o, --output FILE   写到FILE（默认标准输出）\n"
         "  --format csv|jsonl|xlsx\n"
         "                      表的格式：csv（默认）、jsonl，或 xlsx（Excel 表格，\n"
-        "                      号码都存为文本；FILE 以 .xlsx 结尾时为默认）。\n"
+        "                      号码都存为文本）。不给时按 FILE 的扩展名：.xlsx 为\n"
+        "                      xlsx，.jsonl 或 .json 为 jsonl，其余为 csv。\n"
         "                      Excel 打开 CSV 时会把长串数字变成数字（丢掉开头的0、\n"
         "                      舍入ICCID），在 Excel 里看结果请写 .xlsx\n"
         "  --resume            接着已有的输出文件查询，跳过其中已查到的号码\n"
         "                      （xlsx 表格从旁边的 FILE.jsonl 记录文件接着写）；上次\n"
         "                      查询失败的号码重新查询，结果替换原来那一行\n"
+        "  --keep-going        查询网站连续5次无法访问（网络或令牌）时也不停止；\n"
+        "                      不加时就此停止，退出状态为1，网站恢复后用 --resume 接着查询\n"
         "  -q, --quiet         不显示进度和结尾的汇总\n"
         "  --site URL          本次改用这个查询网站，形如 http://主机[:端口]/[路径/]\n"
         "  --service-site URL  本次改用这个服务网站（付费查询页），形式同上\n"
         "  -h, --help          显示本说明\n"
         "  --version           显示版本\n"
         "\n"
-        "退出状态: 0 每个号码都得到了网站的回答；1 有查询失败（网络、令牌或结果页无法识别）；\n"
+        "退出状态: 0 每个号码都得到了网站的回答；1 有查询失败（网络、令牌、结果页无法识别或\n"
+        "网站维护中），或查询网站连续5次无法访问而停止；\n"
         "2 用法或输入有误；130 被 Ctrl+C 中断（已完成的查询都在输出文件里）。\n"
         "\n"
         "例子:\n"

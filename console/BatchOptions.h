@@ -14,13 +14,16 @@ namespace xjt::console {
 struct BatchOptions {
     QString inputPath;                         // empty or "-": standard input
     int column = 1;                            // the CSV field the identifiers are in, from 1
+    bool columnGiven = false;                  // --column was given: no other column is looked in
     std::optional<batch::IdentifierKind> kind; // nothing: guessed from each identifier
     std::chrono::milliseconds pause{1000};
-    bool skipInvalid = false; // leave IMEIs with a wrong check digit out of the requests
-    QString outputPath;       // empty: standard output
+    bool skipInvalid = false;  // leave IMEIs with a wrong check digit out of the requests
+    bool restoreZeros = false; // put back the leading 0 of IMEIs a spreadsheet dropped
+    QString outputPath;        // empty: standard output
     batch::OutputFormat format = batch::OutputFormat::Csv;
     bool resume = false;
     bool quiet = false;
+    bool keepGoing = false; // go on when the site fails five lookups in a row, instead of stopping
     QString queryBaseUrl;   // the lookup site's home page
     QString serviceBaseUrl; // the base of the service pages
 };

@@ -5,13 +5,15 @@
 #include "batch/BatchLookup.h"
 #include "batch/DiskFile.h"
 #include "batch/IdentifierList.h"
-#include "batch/InputDecoding.h"
 #include "batch/InputSource.h"
+#include "batch/ListSource.h"
+#include "batch/LookupRun.h"
 #include "batch/OutputFile.h"
-#include "batch/XlsxList.h"
 #include "batch/XlsxOutputFile.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace xjt::console {
 
@@ -28,13 +30,6 @@ std::unique_ptr<batch::OutputTable> OpenTable(const BatchOptions& options,
         return StdoutTable::Open(options.format, console.table, error);
     return batch::OutputFile::Open(options.outputPath,
                                    {options.format, options.resume, true, console.message}, error);
-}
-
-batch::BatchRecord SkippedRecord(const QString& identifier) {
-    batch::BatchRecord record;
-    record.identifier = identifier;
-    record.checkDigit = batch::CheckDigit::Invalid;
-    return record;
 }
 
 bool IsStandardInput(const QString& path) {
@@ -71,35 +66,39 @@ int BatchRun::Prepare() {
     }
     const QString name =
         IsStandardInput(options_.inputPath) ? QStringLiteral("标准输入") : options_.inputPath;
-    std::optional<QString> text;
-    int column = options_.column;
-    if (batch::LooksLikeZip(input.bytes)) {
-        const batch::XlsxListText sheet = batch::ReadXlsxList(input.bytes, options_.column);
-        if (!sheet.error.isEmpty()) {
-            console_.message(QStringLiteral("无法读取 %1：%2\n").arg(name, sheet.error));
-            return kUsageError;
+    const batch::ReadingChoices choices{options_.restoreZeros};
+    batch::ListRead list = batch::ReadList(input.bytes, name, options_.column, choices);
+    if (list.identifiers.isEmpty() && !list.error.isEmpty()) {
+        // As the list window offers the column that holds identifiers first.
+        const int column = options_.column;
+        const batch::LikelyColumn likely =
+            batch::FindIdentifierColumn(batch::FirstListRows(input.bytes, 8));
+        if (likely.identifiers > 0 && likely.column != column) {
+            if (options_.columnGiven || column != 1) {
+                console_.message(QStringLiteral("%1；第%2列看起来是号码，请用 --column %2\n")
+                                     .arg(list.error)
+                                     .arg(likely.column));
+                return kUsageError;
+            }
+            console_.message(QStringLiteral("第%1列里没有号码，第%2列看起来是号码，改查第%2列"
+                                            "（也可以用 --column 指定）\n")
+                                 .arg(column)
+                                 .arg(likely.column));
+            list = batch::ReadList(input.bytes, name, likely.column, choices);
         }
-        for (const QString& note : sheet.notes)
-            console_.message(note + u'\n');
-        text = sheet.text;
-        column = 1;
-    } else {
-        text = batch::DecodeInput(input.bytes);
     }
-    if (!text) {
-        console_.message(
-            QStringLiteral("无法识别 %1 的编码（应为UTF-8、带BOM的UTF-16或GBK文本）\n").arg(name));
-        return kUsageError;
-    }
-    const batch::IdentifierList list = batch::ReadIdentifiers(*text, column);
     for (const QString& note : list.notes)
         console_.message(note + u'\n');
-    if (list.identifiers.isEmpty()) {
-        console_.message(QStringLiteral("没有可查询的号码：%1 第%2列里没有一个号码\n")
-                             .arg(name)
-                             .arg(options_.column));
+    if (!list.error.isEmpty()) {
+        console_.message(list.error + u'\n');
         return kUsageError;
     }
+    zerosRestored_ = list.zerosRestored;
+    zerosLost_ = static_cast<int>(list.lostZeros.size());
+    if (zerosLost_ > 0)
+        console_.message(
+            QStringLiteral("这%1个号码按原样查询；加上 --restore-zero 可补上开头的0再查\n")
+                .arg(zerosLost_));
     QString error;
     table_ = OpenTable(options_, console_, error);
     if (!table_) {
@@ -118,51 +117,110 @@ int BatchRun::Prepare() {
     return kAllAnswered;
 }
 
-int BatchRun::Run(const std::atomic<bool>& stopRaised) {
-    const batch::StopFlag stop(stopRaised);
-    const batch::LookupSite site{options_.queryBaseUrl, options_.serviceBaseUrl};
-    Progress progress(console_.message, options_.quiet ? Progress::Mode::Quiet : console_.progress,
-                      static_cast<int>(identifiers_.size()));
-    bool looked = false;
-    bool interrupted = false;
-    int answered = 0;
-    QStringList failed;
-    for (const QString& identifier : identifiers_) {
+namespace {
+
+// The batch's list for the core run: the identifiers in order, each record written to the
+// table before the next lookup starts.
+class TableQueue : public batch::RunQueue {
+public:
+    TableQueue(const QStringList& identifiers, const BatchOptions& options,
+               batch::OutputTable& table)
+        : identifiers_(identifiers)
+        , options_(options)
+        , table_(table) {}
+
+    std::optional<batch::QueuedLookup> Next() override {
+        if (next_ >= identifiers_.size())
+            return std::nullopt;
+        const QString& identifier = identifiers_[next_];
         const batch::IdentifierKind kind = options_.kind.value_or(batch::GuessKind(identifier));
         const bool skip = options_.skipInvalid && kind == batch::IdentifierKind::Device &&
                           batch::ImeiCheckDigit(identifier) == batch::CheckDigit::Invalid;
-        if (!skip && looked && !stop.Pause(options_.pause)) {
-            interrupted = true;
-            break;
-        }
-        if (stop.Raised()) {
-            interrupted = true;
-            break;
-        }
-        progress.Begin(identifier);
-        const batch::BatchRecord record =
-            skip ? SkippedRecord(identifier) : LookUp(identifier, kind, site, stop);
-        looked = looked || !skip;
-        if (record.outcome == LookupOutcome::Abandoned) {
-            interrupted = true;
-            break;
-        }
-        if (const QString error = table_->Write(record); !error.isEmpty()) {
-            progress.End(QStringLiteral("写入失败"));
-            console_.message(error + u'\n');
-            return kUsageError;
-        }
+        return batch::QueuedLookup{identifier, kind, skip};
+    }
+    void Started(const batch::QueuedLookup&) override {}
+    void Abandoned(const batch::QueuedLookup&) override {}
+    QString Keep(const batch::BatchRecord& record) override {
+        QString error = table_.Write(record);
+        if (error.isEmpty())
+            ++next_;
+        return error;
+    }
+
+private:
+    const QStringList& identifiers_;
+    const BatchOptions& options_;
+    batch::OutputTable& table_;
+    qsizetype next_ = 0;
+};
+
+// How often a raised stop flag (a signal handler may only set it) is looked at.
+constexpr auto kStopPoll = std::chrono::milliseconds(20);
+
+} // namespace
+
+int BatchRun::Run(const std::atomic<bool>& stopRaised) {
+    const batch::LookupSite site{options_.queryBaseUrl, options_.serviceBaseUrl};
+    Progress progress(console_.message, options_.quiet ? Progress::Mode::Quiet : console_.progress,
+                      static_cast<int>(identifiers_.size()));
+    TableQueue queue(identifiers_, options_, *table_);
+    batch::LookupRun run(site, queue);
+    run.SetPause(options_.pause);
+    progress.SetTimeLeft([&run](int remaining) { return run.TimeLeft(remaining); });
+    run.SetWhenSiteDown(options_.keepGoing ? batch::LookupRun::WhenSiteDown::GoOn
+                                           : batch::LookupRun::WhenSiteDown::Stop);
+    int answered = 0;
+    QStringList failed;
+    QString keepError;
+    QObject::connect(&run, &batch::LookupRun::LookupStarted,
+                     [&](const batch::QueuedLookup& lookup) { progress.Begin(lookup.identifier); });
+    QObject::connect(&run, &batch::LookupRun::LookupEnded, [&](const batch::BatchRecord& record) {
         if (batch::Answered(record))
             ++answered;
         else
-            failed << identifier;
-        progress.Done(identifier, batch::OutcomeWords(record), !batch::Answered(record));
+            failed << record.identifier;
+        progress.Done(record.identifier, batch::OutcomeWords(record), !batch::Answered(record));
+    });
+    QObject::connect(&run, &batch::LookupRun::StillWaiting, [&](std::chrono::seconds waited) {
+        if (!options_.quiet && run.InFlight())
+            console_.message(QStringLiteral("%1：查询网站已%2秒没有回应，仍在等待\n")
+                                 .arg(run.InFlight()->identifier)
+                                 .arg(waited.count()));
+    });
+    QObject::connect(&run, &batch::LookupRun::KeepFailed,
+                     [&](const QString& error) { keepError = error; });
+    QEventLoop loop;
+    QObject::connect(&run, &batch::LookupRun::Ended, &loop, &QEventLoop::quit);
+    QTimer stopPoll;
+    QObject::connect(&stopPoll, &QTimer::timeout, [&] {
+        if (stopRaised.load(std::memory_order_relaxed))
+            run.Stop();
+    });
+    if (!stopRaised.load(std::memory_order_relaxed) && !identifiers_.isEmpty()) {
+        stopPoll.start(kStopPoll);
+        run.Start();
+        loop.exec();
     }
-    progress.End(interrupted ? QStringLiteral("已中断") : QStringLiteral("完成"));
+    const bool interrupted = stopRaised.load(std::memory_order_relaxed) ||
+                             run.LastEnd() == batch::LookupRun::End::Stopped;
+    const bool siteDown = run.LastEnd() == batch::LookupRun::End::SiteDown;
+    if (!keepError.isEmpty()) {
+        progress.End(QStringLiteral("写入失败"));
+        console_.message(keepError + u'\n');
+        return kUsageError;
+    }
+    progress.End(interrupted ? QStringLiteral("已中断")
+                 : siteDown  ? QStringLiteral("已停止")
+                             : QStringLiteral("完成"));
     if (const QString error = table_->Finish(); !error.isEmpty()) {
         console_.message(error + u'\n');
         return kUsageError;
     }
+    if (siteDown)
+        console_.message(
+            QStringLiteral("查询网站连续%1次无法访问，已停止查询：网站恢复后再运行一次并加上 "
+                           "--resume 接着查询（加 --keep-going 则不停止）\n")
+                .arg(batch::LookupRun::kFailuresInARow));
     if (!options_.quiet)
         Summarise(answered, failed, interrupted);
     if (interrupted)
@@ -188,6 +246,13 @@ void BatchRun::Summarise(int answered, const QStringList& failed, bool interrupt
             : QStringLiteral("；表格在 %1").arg(QFileInfo(options_.outputPath).absoluteFilePath());
     if (!failed.isEmpty() && !options_.outputPath.isEmpty())
         summary += QStringLiteral("（再运行一次并加上 --resume 可重新查询失败的号码）");
+    if (zerosRestored_ > 0)
+        summary += QStringLiteral("；%1个只有14位的号码已补上开头的0（--restore-zero）")
+                       .arg(zerosRestored_);
+    if (zerosLost_ > 0)
+        summary += QStringLiteral("；%1个只有14位的号码可能被 Excel 去掉了开头的0，按原样查询"
+                                  "（加上 --restore-zero 可补上）")
+                       .arg(zerosLost_);
     console_.message(summary + u'\n');
 }
 

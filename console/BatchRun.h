@@ -42,6 +42,8 @@ private:
     BatchOptions options_;
     BatchConsole console_;
     QStringList identifiers_;
+    int zerosRestored_ = 0; // IMEIs given back the leading 0 a spreadsheet dropped
+    int zerosLost_ = 0;     // IMEIs that seem to have lost it, looked up as they are
     std::unique_ptr<batch::OutputTable> table_;
 };
 

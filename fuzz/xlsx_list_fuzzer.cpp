@@ -2,7 +2,8 @@
 // the archive layer and its bounds are fuzzed. Any other input is cut at NUL bytes into the
 // workbook, its relationships, the shared strings and the sheet, which are packed into a stored
 // zip with the right checksums, so that mutations reach the XML readers instead of failing the
-// checksum. Sanitizers catch the faults; the reader must return.
+// checksum. Sanitizers catch the faults; the reader must return, and the column preview keep to
+// the rows, columns and cell lengths it shows.
 
 #include "batch/XlsxList.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <utility>
 
@@ -87,12 +89,27 @@ QByteArray StoredZip(const QList<QByteArray>& names, const QList<QByteArray>& pa
     return zip;
 }
 
+void Preview(const QByteArray& zip) {
+    const xjt::batch::XlsxPreview preview = xjt::batch::ReadXlsxPreview(zip, 8, 26);
+    if (preview.rows.size() > 8)
+        std::abort();
+    for (const QStringList& row : preview.rows) {
+        if (row.size() > 26)
+            std::abort();
+        for (const QString& cell : row) {
+            if (cell.size() > 200)
+                std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     if (xjt::batch::LooksLikeZip(input)) {
         (void)xjt::batch::ReadXlsxList(input, 1);
+        Preview(input);
         return 0;
     }
     static const QList<QByteArray> names{"xl/workbook.xml", "xl/_rels/workbook.xml.rels",
@@ -100,5 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray zip = StoredZip(names, input.split('\0'));
     (void)xjt::batch::ReadXlsxList(zip, 1);
     (void)xjt::batch::ReadXlsxList(zip, 2);
+    Preview(zip);
     return 0;
 }

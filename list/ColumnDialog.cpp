@@ -1,6 +1,6 @@
 #include "ColumnDialog.h"
 
-#include "batch/Identifier.h"
+#include "batch/IdentifierList.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,27 +12,6 @@
 #include <algorithm>
 
 namespace xjt::list {
-
-namespace {
-
-// The column most of whose cells are identifiers: the one to offer first.
-int LikelyColumn(const PreviewRows& rows, int columns) {
-    int best = 0;
-    int bestCount = -1;
-    for (int column = 0; column < columns; ++column) {
-        const auto count = std::count_if(rows.cbegin(), rows.cend(), [&](const QStringList& row) {
-            return batch::CheckIdentifier(batch::CleanCell(row.value(column))) ==
-                   batch::NotIdentifier::None;
-        });
-        if (count > bestCount) {
-            best = column;
-            bestCount = static_cast<int>(count);
-        }
-    }
-    return best;
-}
-
-} // namespace
 
 ColumnDialog::ColumnDialog(const PreviewRows& firstRows, QWidget* parent)
     : QDialog(parent)
@@ -80,7 +59,7 @@ ColumnDialog::ColumnDialog(const PreviewRows& firstRows, QWidget* parent)
     layout->addLayout(choice);
     layout->addWidget(buttons);
 
-    column_->setCurrentIndex(LikelyColumn(firstRows, columns));
+    column_->setCurrentIndex(batch::FindIdentifierColumn(firstRows).column - 1);
     ShowColumn(column_->currentIndex());
     column_->setFocus();
     resize(560, 320);

@@ -1,15 +1,15 @@
 #include "ListReading.h"
 
-#include "batch/CsvReader.h"
 #include "batch/IdentifierList.h"
 #include "batch/InputDecoding.h"
 #include "batch/InputSource.h"
+#include "batch/ListSource.h"
 #include "batch/XlsxList.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <new>
 
 namespace xjt::list {
 
@@ -28,11 +28,19 @@ int Widest(const PreviewRows& rows) {
     return widest;
 }
 
-ReadList Identifiers(const QString& text, int column, QStringList notes) {
-    const IdentifierList list = ReadIdentifiers(text, column);
-    ReadList read{list.identifiers, notes + list.notes, {}, false};
-    if (read.identifiers.isEmpty())
-        read.error = QStringLiteral("没有可查询的号码：第%1列里没有一个号码").arg(column);
+// The core's reading (batch/ListSource), as the window takes it.
+ReadList Taken(const ListRead& list) {
+    ReadList read;
+    read.identifiers = list.identifiers;
+    read.notes = list.notes;
+    read.error = list.error;
+    read.lostZeros = list.lostZeros;
+    return read;
+}
+
+ReadList Failed(QString error) {
+    ReadList read;
+    read.error = std::move(error);
     return read;
 }
 
@@ -42,77 +50,61 @@ ReadList Cancelled() {
     return read;
 }
 
-// Rows 1 to kPreviewRows of one column of a workbook, blank cells kept so that the columns line
-// up.
-QStringList SheetColumn(const QString& columnText) {
-    QByteArray utf8 = columnText.toUtf8();
-    QBuffer buffer(&utf8);
-    buffer.open(QIODevice::ReadOnly);
-    CsvReader reader(buffer);
-    QStringList cells;
-    while (cells.size() < kPreviewRows) {
-        const std::optional<CsvRecord> record = reader.Next();
-        if (!record)
-            break;
-        cells << (record->fields.isEmpty() ? QString() : QString::fromUtf8(record->fields[0]));
-    }
-    return cells;
-}
-
-PreviewRows SheetPreview(const QByteArray& bytes) {
-    PreviewRows rows;
-    for (int column = 1; column <= kPreviewColumns; ++column) {
-        const QStringList cells = SheetColumn(ReadXlsxList(bytes, column).text);
-        if (std::all_of(cells.cbegin(), cells.cend(), [](const QString& c) { return c.isEmpty(); }))
-            break;
-        for (qsizetype row = 0; row < cells.size(); ++row) {
-            if (rows.size() <= row)
-                rows.resize(row + 1);
-            rows[row].resize(column - 1);
-            rows[row] << cells[row];
-        }
-    }
-    rows.removeIf([](const QStringList& row) { return row.join(QString()).trimmed().isEmpty(); });
-    return rows;
-}
-
 std::optional<int> ColumnOf(const PreviewRows& preview, const ColumnChooser& choose) {
     return Widest(preview) > 1 ? choose(preview) : std::optional<int>(1);
 }
 
 ReadList ReadWorkbook(const QString& name, const QByteArray& bytes, const ColumnChooser& choose) {
-    const std::optional<int> column = ColumnOf(SheetPreview(bytes), choose);
+    const XlsxPreview preview = ReadXlsxPreview(bytes, kPreviewRows, kPreviewColumns);
+    if (!preview.error.isEmpty())
+        return Failed(QStringLiteral("无法读取 %1：%2").arg(name, preview.error));
+    const std::optional<int> column = ColumnOf(preview.rows, choose);
     if (!column)
         return Cancelled();
-    const XlsxListText sheet = ReadXlsxList(bytes, *column);
-    if (!sheet.error.isEmpty())
-        return {{}, {}, QStringLiteral("无法读取 %1：%2").arg(name, sheet.error), false};
-    return Identifiers(sheet.text, 1, sheet.notes);
+    return Taken(batch::ReadList(bytes, name, *column));
 }
 
-} // namespace
-
-ReadList ReadListText(const QString& text, const ColumnChooser& choose) {
+ReadList ReadText(const QString& text, const QString& name, const ColumnChooser& choose) {
     const std::optional<int> column = ColumnOf(FirstRecords(text, kPreviewRows), choose);
     if (!column)
         return Cancelled();
-    return Identifiers(text, *column, {});
+    return Taken(batch::ReadListText(text, name, *column));
 }
 
-ReadList ReadListFile(const QString& path, const ColumnChooser& choose) {
+ReadList ReadFile(const QString& path, const ColumnChooser& choose) {
     const InputBytes input = ReadInput(path);
     if (!input.error.isEmpty())
-        return {{}, {}, input.error, false};
+        return Failed(input.error);
     const QString name = QFileInfo(path).fileName();
     if (LooksLikeZip(input.bytes))
         return ReadWorkbook(name, input.bytes, choose);
     const std::optional<QString> text = DecodeInput(input.bytes);
     if (!text)
-        return {{},
-                {},
-                QStringLiteral("无法识别 %1 的编码（应为UTF-8、带BOM的UTF-16或GBK文本）").arg(name),
-                false};
-    return ReadListText(*text, choose);
+        return Failed(UndecodableListError(name, input.bytes));
+    return ReadText(*text, name, choose);
+}
+
+ReadList OutOfMemory() {
+    return Failed(QStringLiteral("内存不足，读不下这个清单"));
+}
+
+} // namespace
+
+// Running out of memory on a list is said like any other reason it cannot be read.
+ReadList ReadListText(const QString& text, const ColumnChooser& choose) {
+    try {
+        return ReadText(text, {}, choose);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}
+
+ReadList ReadListFile(const QString& path, const ColumnChooser& choose) {
+    try {
+        return ReadFile(path, choose);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
 }
 
 } // namespace xjt::list

@@ -15,6 +15,7 @@ struct ReadList {
     QStringList notes; // lines left out and why, in the batch program's words
     QString error;     // why no list came; empty also when the user cancelled the column choice
     bool cancelled = false;
+    QStringList lostZeros; // 14-digit IMEIs that seem to have lost their leading 0, as read
 };
 
 // The first rows of the list, field by field, as the user sees them to pick the column.

@@ -3,7 +3,6 @@
 #include "ColumnDialog.h"
 #include "FileChooser.h"
 #include "TableExport.h"
-#include "window/HandlerEdge.h"
 #include "window/MessageBox.h"
 #include "window/ServiceDesk.h"
 
@@ -24,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
@@ -40,6 +40,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("青石寻机通 · 批量查询");
 const QString kCaption = QStringLiteral("系统提示");
+const QString kSiteDownWords =
+    QStringLiteral("查询网站连续%1次无法访问，已暂停").arg(batch::LookupRun::kFailuresInARow);
 constexpr auto kProgressGap = 100ms;
 
 QString Clock(std::chrono::milliseconds time) {
@@ -155,6 +157,8 @@ void ListWindow::BuildControls() {
     notes->setAccessibleName(QStringLiteral("跳过的行"));
     notes->setMaximumHeight(notes->fontMetrics().height() * 5);
     notes->hide();
+    zeroButton = Button(QStringLiteral("补上开头的0(&Z)"), QStringLiteral("补上开头的0"), this);
+    zeroButton->hide();
 }
 
 void ListWindow::PlaceControls() {
@@ -189,7 +193,10 @@ void ListWindow::PlaceControls() {
     state->addWidget(timeLabel);
     state->addWidget(failedLabel);
     layout->addLayout(state);
-    layout->addWidget(notes);
+    auto* told = new QHBoxLayout;
+    told->addWidget(notes, 1);
+    told->addWidget(zeroButton, 0, Qt::AlignTop);
+    layout->addLayout(told);
     setCentralWidget(central);
 
     setTabOrder(openButton, startButton);
@@ -202,30 +209,35 @@ void ListWindow::PlaceControls() {
     setTabOrder(pauseBox, showBox);
     setTabOrder(showBox, table);
     setTabOrder(table, notes);
+    setTabOrder(notes, zeroButton);
     table->setFocus();
 }
 
 void ListWindow::BindActions() {
-    connect(openButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::ChooseFileToOpen));
-    connect(startButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::Start));
-    connect(pauseButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Pause));
-    connect(continueButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Continue));
-    connect(stopButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Stop));
-    connect(againButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::AskFailedAgain));
+    connect(openButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::ChooseFileToOpen));
+    connect(startButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::Start));
+    connect(zeroButton, &QPushButton::clicked, this,
+            Guarded(this, &ListWindow::RestoreLeadingZeros));
+    connect(pauseButton, &QPushButton::clicked, runner_, Guarded(runner_, &ListRunner::Pause));
+    connect(continueButton, &QPushButton::clicked, runner_,
+            Guarded(runner_, &ListRunner::Continue));
+    connect(stopButton, &QPushButton::clicked, runner_, Guarded(runner_, &ListRunner::Stop));
+    connect(againButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::AskFailedAgain));
     connect(exportButton, &QPushButton::clicked, this,
-            AtEdge(this, &ListWindow::ChooseFileToExport));
+            Guarded(this, &ListWindow::ChooseFileToExport));
     connect(pauseBox, &QDoubleSpinBox::valueChanged, this, [this](double seconds) {
-        AtHandlerEdge(
-            [&] { runner_->SetPause(std::chrono::milliseconds(qRound64(seconds * 1000))); });
+        Guard([&] { runner_->SetPause(std::chrono::milliseconds(qRound64(seconds * 1000))); });
     });
     connect(showBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        AtHandlerEdge([&] { filter_.SetShow(static_cast<RowFilter::Show>(index)); });
+        Guard([&] { filter_.SetShow(static_cast<RowFilter::Show>(index)); });
     });
-    connect(table, &QTableView::clicked, this, AtEdge(this, &ListWindow::OpenOfferPage));
-    connect(table, &QTableView::activated, this, AtEdge(this, &ListWindow::OpenOfferPage));
+    connect(table, &QTableView::clicked, this, Guarded(this, &ListWindow::OpenOfferPage));
+    connect(table, &QTableView::activated, this, Guarded(this, &ListWindow::OpenOfferPage));
 
     connect(runner_, &ListRunner::StateChanged, this, [this] {
-        AtHandlerEdge([&] {
+        Guard([&] {
+            // A run does not sort the table anew for every row (RowFilter).
+            filter_.SetBatched(runner_->Busy());
             UpdateControls();
             UpdateProgress();
         });
@@ -233,39 +245,39 @@ void ListWindow::BindActions() {
     // A quick site ends hundreds of lookups a second: the progress is shown a few times a second
     // (the progress bar repaints at once when its value changes).
     const auto progressDue = [this] {
-        AtHandlerEdge([&] {
+        Guard([&] {
             if (sinceProgress_.elapsed() >= kProgressGap.count())
                 UpdateProgress();
         });
     };
     connect(runner_, &ListRunner::RowStarted, this, progressDue);
     connect(runner_, &ListRunner::RowEnded, this, progressDue);
-    connect(runner_, &ListRunner::Ended, this, AtEdge(this, &ListWindow::RunEnded));
-    connect(runner_, &ListRunner::JournalFailed, this, [](const QString& error) {
-        AtHandlerEdge([&] { MessageBox::warning(kCaption, error); });
-    });
+    connect(runner_, &ListRunner::Ended, this, Guarded(this, &ListWindow::RunEnded));
+    connect(runner_, &ListRunner::JournalFailed, this,
+            [this](const QString& error) { Guard([&] { MessageBox::warning(kCaption, error); }); });
+    connect(runner_, &ListRunner::SiteDown, this, Guarded(this, &ListWindow::SayTheSiteIsDown));
     clock_.setInterval(kProgressGap);
-    connect(&clock_, &QTimer::timeout, this, AtEdge(this, &ListWindow::UpdateProgress));
+    connect(&clock_, &QTimer::timeout, this, Guarded(this, &ListWindow::UpdateProgress));
 
     auto* copy = new QAction(table);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(copy, &QAction::triggered, this, AtEdge(this, &ListWindow::CopySelectedRows));
+    connect(copy, &QAction::triggered, this, Guarded(this, &ListWindow::CopySelectedRows));
     table->addAction(copy);
 
     auto* paste = new QShortcut(QKeySequence::Paste, this);
     connect(paste, &QShortcut::activated, this,
-            [this] { AtHandlerEdge([&] { PasteList(QGuiApplication::clipboard()->text()); }); });
+            [this] { Guard([&] { PasteList(QGuiApplication::clipboard()->text()); }); });
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] {
-        AtHandlerEdge([&] {
+        Guard([&] {
             if (openButton->isEnabled())
                 ChooseFileToOpen();
         });
     });
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* start = new QShortcut(QKeySequence(key), this);
-        connect(start, &QShortcut::activated, this, AtEdge(this, &ListWindow::Start));
+        connect(start, &QShortcut::activated, this, Guarded(this, &ListWindow::Start));
     }
 }
 
@@ -332,8 +344,35 @@ void ListWindow::TakeList(const ReadList& list) {
     }
     if (runner_->Busy())
         Queue(list.identifiers);
-    else
-        Replace(list.identifiers);
+    else if (Replace(list.identifiers))
+        OfferLeadingZeros(list.lostZeros);
+}
+
+void ListWindow::OfferLeadingZeros(const QStringList& lostZeros) {
+    lostZeros_ = lostZeros;
+    zeroButton->setText(QStringLiteral("为%1个号码补上开头的0(&Z)").arg(lostZeros.size()));
+    zeroButton->setVisible(!lostZeros.isEmpty());
+    UpdateControls();
+}
+
+void ListWindow::RestoreLeadingZeros() {
+    if (runner_->Busy() || model_.DoneCount() > 0 || lostZeros_.isEmpty())
+        return;
+    const QSet<QString> lost(lostZeros_.cbegin(), lostZeros_.cend());
+    QStringList identifiers;
+    QSet<QString> seen;
+    for (const QString& identifier : model_.Identifiers()) {
+        const QString restored = lost.contains(identifier) ? u'0' + identifier : identifier;
+        if (!seen.contains(restored))
+            identifiers << restored;
+        seen.insert(restored);
+    }
+    const qsizetype restored = lostZeros_.size();
+    if (!Replace(identifiers))
+        return;
+    OfferLeadingZeros({});
+    notes->appendPlainText(QStringLiteral("已为%1个只有14位的号码补上开头的0").arg(restored));
+    notes->show();
 }
 
 bool ListWindow::Replace(const QStringList& identifiers) {
@@ -373,7 +412,7 @@ void ListWindow::Start() {
     if (runner_->Busy() || !model_.FirstWaiting())
         return;
     // The run starts from the event loop, not inside the click or key that asked for it.
-    QTimer::singleShot(0, runner_, AtEdge(runner_, &ListRunner::Run));
+    QTimer::singleShot(0, runner_, Guarded(runner_, &ListRunner::Run));
     startButton->setEnabled(false);
 }
 
@@ -382,6 +421,13 @@ void ListWindow::AskFailedAgain() {
         return;
     if (model_.ResetFailed() > 0)
         Start();
+}
+
+// The run paused itself: said in the status bar and beside the progress, where 继续 is, without
+// a box that would stand in the way of 继续.
+void ListWindow::SayTheSiteIsDown(int) {
+    statusBar()->showMessage(kSiteDownWords + QStringLiteral("：网站恢复后请按“继续”"));
+    UpdateProgress();
 }
 
 void ListWindow::RunEnded() {
@@ -407,7 +453,8 @@ void ListWindow::ChooseFileToExport() {
 bool ListWindow::ExportTo(const QString& path) {
     if (!journal_)
         return false;
-    if (const QString error = ExportTable(*journal_, path, FormatOfName(path)); !error.isEmpty()) {
+    if (const QString error = ExportTable(*journal_, path, batch::FormatOfName(path));
+        !error.isEmpty()) {
         MessageBox::warning(kCaption, error);
         return false;
     }
@@ -441,6 +488,7 @@ void ListWindow::UpdateControls() {
     stopButton->setEnabled(!idle);
     againButton->setEnabled(idle && model_.FailedCount() > 0);
     exportButton->setEnabled((idle || paused) && model_.DoneCount() > 0);
+    zeroButton->setEnabled(idle && model_.DoneCount() == 0 && !lostZeros_.isEmpty());
     if (idle)
         clock_.stop();
     else
@@ -454,15 +502,13 @@ void ListWindow::UpdateProgress() {
     const ListRunner::State state = runner_->Current();
     progress->setMaximum(std::max(total, 1));
     progress->setValue(done);
-    const int row = runner_->InFlightRow();
-    inFlightLabel->setText(row >= 0 ? QStringLiteral("正在查询 %1").arg(model_.Row(row).identifier)
-                                    : QString());
+    inFlightLabel->setText(InFlightWords());
     const std::chrono::milliseconds elapsed = runner_->Elapsed();
     if (state == ListRunner::State::Idle) {
         timeLabel->clear();
-    } else if (runner_->Looked() > 0) {
-        const auto left = elapsed / runner_->Looked() * (total - done);
-        timeLabel->setText(QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(left)));
+    } else if (const auto left = runner_->TimeLeft(total - done)) {
+        timeLabel->setText(
+            QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(*left)));
     } else {
         timeLabel->setText(QStringLiteral("已用 %1").arg(Clock(elapsed)));
     }
@@ -481,8 +527,35 @@ void ListWindow::UpdateProgress() {
                   done, total);
 }
 
+void ListWindow::SayFailure(const QString& what) noexcept {
+    try {
+        const QString words =
+            QStringLiteral("出错了，这一步没有完成（%1）；查完的结果都还在，可以接着操作")
+                .arg(what);
+        statusBar()->showMessage(words);
+        notes->appendPlainText(words);
+        notes->show();
+    } catch (...) {
+        // Nothing is left to say it with (no memory): the window goes on as it was.
+    }
+}
+
+// The row in flight, and once it has waited long for the site, that it waits and how long.
+QString ListWindow::InFlightWords() const {
+    const int row = runner_->InFlightRow();
+    if (row < 0)
+        return runner_->PausedForSite() ? kSiteDownWords : QString();
+    const QString& identifier = model_.Row(row).identifier;
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(runner_->Waited());
+    if (runner_->Waited() < runner_->LongWait())
+        return QStringLiteral("正在查询 %1").arg(identifier);
+    return QStringLiteral("正在查询 %1，查询网站已%2秒没有回应")
+        .arg(identifier)
+        .arg(waited.count());
+}
+
 void ListWindow::closeEvent(QCloseEvent* event) {
-    AtHandlerEdge([&] {
+    Guard([&] {
         if (runner_->Busy()) {
             event->ignore();
             if (MessageBox::askYesNo(
@@ -504,21 +577,21 @@ void ListWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ListWindow::dragEnterEvent(QDragEnterEvent* event) {
-    AtHandlerEdge([&] {
+    Guard([&] {
         if (!LocalFiles(event->mimeData()).isEmpty())
             event->acceptProposedAction();
     });
 }
 
 void ListWindow::dropEvent(QDropEvent* event) {
-    AtHandlerEdge([&] {
+    Guard([&] {
         const QStringList files = LocalFiles(event->mimeData());
         if (files.isEmpty())
             return;
         event->acceptProposedAction();
         // The drop's own handling ends first: a column choice or a message box waits on the user.
         const QString path = files.first();
-        QTimer::singleShot(0, this, [this, path] { AtHandlerEdge([&] { OpenList(path); }); });
+        QTimer::singleShot(0, this, [this, path] { Guard([&] { OpenList(path); }); });
     });
 }
 

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <exception>
 #include <memory>
 
 class QComboBox;
@@ -47,6 +48,8 @@ public:
     void CopySelectedRows();
 
     void Start();
+    // 补上开头的0: every IMEI of the list that lost its leading 0 gets it back, before the run.
+    void RestoreLeadingZeros();
     // 重新查询失败的: the failed rows waiting again, then run.
     void AskFailedAgain();
 
@@ -72,6 +75,7 @@ public:
     QLabel* timeLabel;
     QLabel* failedLabel;
     QPlainTextEdit* notes;
+    QPushButton* zeroButton; // shown while the list has IMEIs that lost their leading 0
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +83,23 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Runs one of the window's handlers so that no exception leaves it (Qt's event and signal
+    // code lets none pass): what failed is said in the window, and the run and its data stay.
+    template <typename Handler> void Guard(Handler&& handler) noexcept {
+        try {
+            handler();
+        } catch (const std::exception& failure) {
+            SayFailure(QString::fromLocal8Bit(failure.what()));
+        } catch (...) {
+            SayFailure(QStringLiteral("未知错误"));
+        }
+    }
+    // For connect(): OBJECT's SLOT, guarded.
+    template <typename Object, typename... Args>
+    auto Guarded(Object* object, void (Object::*slot)(Args...)) {
+        return [this, object, slot](Args... args) { Guard([&] { (object->*slot)(args...); }); };
+    }
+    void SayFailure(const QString& what) noexcept;
     void BuildControls();
     void PlaceControls();
     void BindActions();
@@ -88,10 +109,13 @@ private:
     bool Replace(const QStringList& identifiers);
     void Queue(const QStringList& identifiers);
     void ShowNotes(const QStringList& lines);
+    void OfferLeadingZeros(const QStringList& lostZeros);
     void OpenOfferPage(const QModelIndex& index);
     void UpdateControls();
     void UpdateProgress();
     void RunEnded();
+    void SayTheSiteIsDown(int failures);
+    QString InFlightWords() const;
     bool EnsureJournal();
 
     batch::LookupSite site_;
@@ -105,6 +129,7 @@ private:
     QTimer clock_;
     QElapsedTimer sinceProgress_;
     bool closeWhenEnded_ = false;
+    QStringList lostZeros_; // as in the list, before their 0 is put back
 };
 
 } // namespace xjt::list

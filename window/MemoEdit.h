@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaneCut.h"
+#include "lookup/PaneCut.h"
 #include "lookup/ResultPane.h"
 
 #include <QPlainTextEdit>

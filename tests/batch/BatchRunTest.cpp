@@ -1,10 +1,13 @@
 #include "BatchFixture.h"
 #include "console/ExitStatus.h"
+#include "lookup/PaneCut.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringEncoder>
 
 namespace xjt::batch::test {
@@ -60,7 +63,8 @@ TEST_F(BatchRun, LooksUpEachIdentifierAsTheWindowDoesInOrderWithThePauseBetween)
     options.pause = 300ms;
     const RunResult result = Run(options);
 
-    EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+    // The maintenance notice of the third asks to come back later: a failure to ask again.
+    EXPECT_EQ(result.status, console::kSomeFailed) << result.messages.toStdString();
     const auto requests = site->Requests();
     ASSERT_EQ(requests.size(), 8u);
     const std::pair<const char*, const char*> expected[] = {
@@ -98,6 +102,27 @@ TEST_F(BatchRun, SkipInvalidLeavesImeisWithAWrongCheckDigitOutOfTheRequests) {
     EXPECT_TRUE(ReadFile(Path(QStringLiteral("out.csv")))
                     .contains(Utf8(
                         QStringLiteral("\r\n359000000000001,设备,错误,IMEI校验位错误，未查询,,"))));
+}
+
+TEST_F(BatchRun, AnImeiThatLostItsLeadingZeroIsToldAndGivenItBackOnlyWhenAsked) {
+    site = std::make_unique<TestSite>();
+    const QString list = WriteFile(QStringLiteral("list.txt"), "13469002773804\n");
+    for (const bool restore : {false, true}) {
+        console::BatchOptions options =
+            Options(list, Path(QStringLiteral("out-%1.csv").arg(restore)));
+        options.restoreZeros = restore;
+        const RunResult result = Run(options);
+        EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+        EXPECT_TRUE(site->Requests().back().body.ends_with(restore ? "&postsn=013469002773804"
+                                                                   : "&postsn=13469002773804"))
+            << restore;
+        EXPECT_TRUE(result.messages.contains(QStringLiteral("第1行的号码只有14位")))
+            << result.messages.toStdString();
+        // The summary, the last line, names the option either way.
+        const QString summary = result.messages.trimmed().split(u'\n').last();
+        EXPECT_TRUE(summary.contains(QStringLiteral("--restore-zero"))) << summary.toStdString();
+        EXPECT_EQ(summary.contains(QStringLiteral("已补上开头的0")), restore);
+    }
 }
 
 TEST_F(BatchRun, WritesTheCsvTableByteForByteAndCompleteAfterEachLookup) {
@@ -161,6 +186,39 @@ TEST_F(BatchRun, WritesJsonLinesWithRowsInPageOrderAndThePane) {
     EXPECT_TRUE(objects[2].value(QStringLiteral("rows")).toArray().isEmpty());
 }
 
+// A hostile page (100,000 rows, one value of a million characters) leaves a record of the size
+// the window's pane shows, the cut marked, instead of one as large as the page.
+TEST_F(BatchRun, ARecordOfAHugePageKeepsWhatTheWindowsPaneShowsAndSaysWhereItWasCut) {
+    demo::Rows rows{{QStringLiteral("型号"), QString(1 << 20, u'x')}};
+    for (int row = 0; row < 100000; ++row)
+        rows.emplace_back(QStringLiteral("项目%1").arg(row), QStringLiteral("值"));
+    site = std::make_unique<TestSite>(
+        [&](const loopback::Request&, int number) -> std::optional<loopback::Reply> {
+            if (number == 1)
+                return DeviceRowsPage(rows);
+            return TokenPage(QStringLiteral("t"));
+        });
+    console::BatchOptions options =
+        Options(WriteFile(QStringLiteral("list.txt"), "013469002773804\n"),
+                Path(QStringLiteral("out.jsonl")));
+    options.format = OutputFormat::JsonLines;
+    ASSERT_EQ(Run(options).status, console::kAllAnswered);
+
+    const QByteArray line = ReadFile(Path(QStringLiteral("out.jsonl")));
+    EXPECT_LT(line.size(), 4 * 1024 * 1024);
+    const QJsonObject record = QJsonDocument::fromJson(line).object();
+    const QJsonArray kept = record.value(QStringLiteral("rows")).toArray();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_LE(kept.size(), PaneCut::kMaxLines);
+    const QString model = kept[0].toArray()[1].toString();
+    EXPECT_TRUE(model.endsWith(PaneCut::kLineMark.toString())) << model.size();
+    EXPECT_LE(model.size(), PaneCut::kMaxLineUnits + PaneCut::kLineMark.size());
+    EXPECT_TRUE(kept.last().toArray()[1].toString().contains(PaneCut::kPaneMark.toString()));
+    const QJsonArray pane = record.value(QStringLiteral("pane")).toArray();
+    EXPECT_LE(pane.size(), PaneCut::kMaxLines + 1);
+    EXPECT_TRUE(pane.last().toString().endsWith(PaneCut::kPaneMark.toString()));
+}
+
 TEST_F(BatchRun, ReadsAGbkTableWithItsHeaderAndLooksUpARepeatOnce) {
     site = std::make_unique<TestSite>();
     QStringEncoder gbk("GBK");
@@ -188,7 +246,15 @@ TEST_F(BatchRun, AListThatCannotBeReadEndsTheRunBeforeAnyRequest) {
     } cases[] = {
         {"missing", Path(QStringLiteral("no-such-list.txt")), QStringLiteral("无法读取文件")},
         {"undecodable", WriteFile(QStringLiteral("bad.txt"), "0134\xFF\xFE\xFF\r\n"),
-         QStringLiteral("无法识别")},
+         QStringLiteral("无法读取 %1：无法识别它的编码").arg(Path(QStringLiteral("bad.txt")))},
+        {"an old Excel workbook",
+         WriteFile(QStringLiteral("old.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                                                  QByteArray(504, '\0') +
+                                                  QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16)),
+         QStringLiteral("无法读取 %1：这是旧版 Excel 表格（.xls）")
+             .arg(Path(QStringLiteral("old.xls")))},
+        {"larger than any list", WriteFile(QStringLiteral("huge.txt"), QByteArray(65 << 20, '1')),
+         QStringLiteral("%1 超过了64 MB").arg(Path(QStringLiteral("huge.txt")))},
     };
     for (const auto& c : cases) {
         const QString out = Path(QStringLiteral("out-%1.csv").arg(QLatin1StringView(c.name)));
@@ -198,6 +264,19 @@ TEST_F(BatchRun, AListThatCannotBeReadEndsTheRunBeforeAnyRequest) {
         EXPECT_EQ(result.messages.count(u'\n'), 1) << c.name;
         EXPECT_FALSE(QFile::exists(out)) << c.name;
     }
+    EXPECT_TRUE(site->Requests().empty());
+}
+
+TEST_F(BatchRun, AnOutputFolderThatCannotBeWrittenIsSaidWithItsReason) {
+    site = std::make_unique<TestSite>();
+    const QString list = WriteFile(QStringLiteral("list.txt"), "013469002773804\n");
+    const QString missing = Path(QStringLiteral("no-such-folder/out.csv"));
+    const RunResult result = Run(Options(list, missing));
+    EXPECT_EQ(result.status, console::kUsageError);
+    EXPECT_TRUE(result.messages.contains(
+        QStringLiteral("文件夹 %1 不存在")
+            .arg(QDir::toNativeSeparators(Path(QStringLiteral("no-such-folder"))))))
+        << result.messages.toStdString();
     EXPECT_TRUE(site->Requests().empty());
 }
 
@@ -332,6 +411,55 @@ TEST_F(BatchRun, WithoutAnOutputFileTheTableGoesToStandardOutput) {
               Table({Utf8(QStringLiteral("号码,类型,IMEI校验位,结果,付费查询页,型号,备注,颜色")),
                      kRow1 + ",", kRow2, kRow3}));
     EXPECT_TRUE(result.messages.contains(QStringLiteral("[3/3] 359000000000002")));
+}
+
+} // namespace
+} // namespace xjt::batch::test
+
+namespace xjt::batch::test {
+namespace {
+
+// A site that closes every connection without a page: five failures in a row end the run with
+// status 1 and a line that names --resume, unless --keep-going.
+using DeadSite = BatchTest;
+
+TEST_F(DeadSite, StopsTheRunAfterFiveFailuresInARowUnlessToldToKeepGoing) {
+    QByteArray list;
+    for (int i = 1; i <= 8; ++i)
+        list += "F2LQ8XJKGRY" + QByteArray::number(i) + '\n';
+    const QString input = WriteFile(QStringLiteral("list.txt"), list);
+    for (const bool keepGoing : {false, true}) {
+        SCOPED_TRACE(keepGoing ? "--keep-going" : "stops");
+        site = std::make_unique<TestSite>([](const loopback::Request&, int) {
+            return std::optional(
+                loopback::Reply{.bytes = {}, .after = loopback::Reply::After::Close});
+        });
+        console::BatchOptions options =
+            Options(input, Path(QStringLiteral("out%1.csv").arg(keepGoing)));
+        options.keepGoing = keepGoing;
+        const RunResult result = Run(options);
+
+        EXPECT_EQ(result.status, console::kSomeFailed);
+        EXPECT_EQ(site->Requests().size(), keepGoing ? 8u : 5u);
+        EXPECT_EQ(result.messages.contains(QStringLiteral("查询网站连续5次无法访问，已停止")),
+                  !keepGoing)
+            << result.messages.toStdString();
+        EXPECT_TRUE(keepGoing || result.messages.contains(QStringLiteral("--resume")));
+        // No lookup was answered: there is no pace to give the time left by.
+        EXPECT_FALSE(result.messages.contains(QRegularExpression(QStringLiteral("剩余约 \\d"))))
+            << result.messages.toStdString();
+        EXPECT_EQ(ReadFile(options.outputPath).count("\r\n"), keepGoing ? 9 : 6);
+    }
+}
+
+TEST(BatchOptions, KeepGoingIsAnOption) {
+    const console::CommandLine line =
+        console::ParseCommandLine({QStringLiteral("xunjitong-batch"),
+                                   QStringLiteral("--keep-going"), QStringLiteral("list.txt")},
+                                  {});
+    EXPECT_EQ(line.action, console::CommandLine::Action::Run);
+    EXPECT_TRUE(line.options.keepGoing);
+    EXPECT_TRUE(console::HelpText().contains(QStringLiteral("--keep-going")));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QStringEncoder>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace xjt::batch::test {
@@ -26,6 +28,11 @@ TEST(DecodeInput, ReadsEveryEncodingWindowsSavesAList) {
         {"UTF-16LE with BOM", "\xFF\xFE" + Encoded("UTF-16LE", kList)},
         {"UTF-16BE with BOM", "\xFE\xFF" + Encoded("UTF-16BE", kList)},
         {"GBK", Encoded("GBK", kList)},
+        {"UTF-8 padded with NULs to a block", kList.toUtf8() + QByteArray(512, '\0')},
+        {"UTF-16LE padded with NULs",
+         "\xFF\xFE" + Encoded("UTF-16LE", kList) + QByteArray(9, '\0')},
+        {"UTF-16BE padded with NULs",
+         "\xFE\xFF" + Encoded("UTF-16BE", kList) + QByteArray(9, '\0')},
     };
     for (const auto& c : cases) {
         const std::optional<QString> text = DecodeInput(c.bytes);
@@ -41,8 +48,8 @@ TEST(DecodeInput, RefusesWhatIsNoText) {
     } cases[] = {
         {"neither UTF-8 nor GBK", QByteArray("0134\xFF\xFF\xFF\r\n")},
         {"binary with NULs", QByteArray("\x7F"
-                                        "ELF\x02\x01\x01\0\0\0",
-                                        10)},
+                                        "ELF\x02\x01\x01\0\0\0\x03\0",
+                                        12)},
         {"broken UTF-8 after a BOM", QByteArray("\xEF\xBB\xBF"
                                                 "01\xC3")},
         {"odd UTF-16 after a BOM", QByteArray("\xFF\xFE"
@@ -52,6 +59,39 @@ TEST(DecodeInput, RefusesWhatIsNoText) {
     };
     for (const auto& c : cases)
         EXPECT_FALSE(DecodeInput(c.bytes)) << c.name;
+}
+
+// What a file that is no list is, said with what to do, never as an unknown encoding alone.
+TEST(UnreadableReason, SaysWhatTheFileIsAndWhatToDo) {
+    const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    const auto stream = [](const char16_t* name) {
+        return QByteArray(reinterpret_cast<const char*>(name),
+                          static_cast<qsizetype>(std::char_traits<char16_t>::length(name) * 2));
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString says;
+    } cases[] = {
+        {"an old Excel workbook", compound + QByteArray(504, '\0') + stream(u"Workbook"),
+         QStringLiteral("旧版 Excel 表格（.xls）")},
+        {"an Excel 95 workbook", compound + QByteArray(504, '\0') + stream(u"Book"),
+         QStringLiteral("另存为“Excel 工作簿（*.xlsx）”")},
+        {"a workbook with a password",
+         compound + QByteArray(504, '\0') + stream(u"EncryptionInfo") + stream(u"EncryptedPackage"),
+         QStringLiteral("设了打开密码")},
+        {"another old Office file", compound + stream(u"WordDocument"),
+         QStringLiteral("旧版 Office 文件")},
+        {"NULs inside", QByteArray("013469002773804") + QByteArray(3, '\0') + "\r\n359000000000002",
+         QStringLiteral("空字节（NUL）")},
+        {"an unknown encoding", QByteArray("0134\xFF\xFF\xFF\r\n"), QStringLiteral("UTF-8")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(DecodeInput(c.bytes)) << c.name;
+        EXPECT_TRUE(UnreadableReason(c.bytes).contains(c.says))
+            << c.name << ": " << UnreadableReason(c.bytes).toStdString();
+        EXPECT_TRUE(UnreadableReason(c.bytes).contains(QStringLiteral("请"))) << c.name;
+    }
 }
 
 TEST(ReadIdentifiers, SkipsBlankAndCommentLinesAndTrims) {
@@ -78,6 +118,32 @@ TEST(ReadIdentifiers, TakesAFirstLineThatIsAnIdentifierAsOne) {
         ReadIdentifiers(QStringLiteral("013469002773804,a\r\nF2LQ8XJKGRY6,b\r\n"), 1);
     EXPECT_EQ(list.identifiers.size(), 2);
     EXPECT_TRUE(list.notes.isEmpty());
+}
+
+TEST(ReadIdentifiers, RestoresTheLeadingZeroOnlyWhenAsked) {
+    const QString text = QStringLiteral("13469002773804\n013469002773804\n13469002773805\n");
+    const IdentifierList told = ReadIdentifiers(text, 1);
+    EXPECT_EQ(told.lostZeros, QStringList{QStringLiteral("13469002773804")});
+    const IdentifierList restored = ReadIdentifiers(text, 1, {.restoreLeadingZeros = true});
+    EXPECT_EQ(restored.identifiers,
+              (QStringList{QStringLiteral("013469002773804"), QStringLiteral("13469002773805")}));
+    EXPECT_TRUE(restored.lostZeros.isEmpty());
+    EXPECT_EQ(restored.notes,
+              (QStringList{QStringLiteral("第1行的号码只有14位，已在前面补上0（如 13469002773804 → "
+                                          "013469002773804）：补上后是校验位正确的 IMEI，开头的0是 "
+                                          "Excel 去掉的"),
+                           QStringLiteral("1个重复的号码只查询一次")}));
+}
+
+TEST(FindIdentifierColumn, TakesTheColumnMostOfWhoseCellsAreIdentifiers) {
+    const QList<QStringList> rows{
+        {QStringLiteral("序号"), QStringLiteral("IMEI"), QStringLiteral("备注")},
+        {QStringLiteral("1"), QStringLiteral("35 693803 000001 3"), QStringLiteral("12345678")},
+        {QStringLiteral("2"), QStringLiteral("013469002773804")},
+    };
+    EXPECT_EQ(FindIdentifierColumn(rows).column, 2);
+    EXPECT_EQ(FindIdentifierColumn(rows).identifiers, 2);
+    EXPECT_EQ(FindIdentifierColumn({{QStringLiteral("a")}}).identifiers, 0);
 }
 
 TEST(ReadIdentifiers, LooksUpARepeatedIdentifierOnce) {
@@ -152,6 +218,33 @@ TEST(ReadIdentifiers, ReadsListsAsExcelAndPeopleExportThem) {
          1,
          {QStringLiteral("013469002773804"), QStringLiteral("F2LQ8XJKGRY6")},
          {}},
+        {"identifiers written as people write them: groups, dashes, a leading label",
+         QStringLiteral("35 693803 000001 3\n35-693803-000001-4\nIMEI:356938035643809\n"
+                        "IMEI1：013469002773804\nimei 2: 359000000000002\nSN: F2LQ8XJKGRY6\n"
+                        "序列号：F2LQ8XJKGRY7\nICCID:898600F7171271417515\n"
+                        "013469002773804 359000000000002\nIMEI: abc def\n"),
+         1,
+         {QStringLiteral("356938030000013"), QStringLiteral("356938030000014"),
+          QStringLiteral("356938035643809"), QStringLiteral("013469002773804"),
+          QStringLiteral("359000000000002"), QStringLiteral("F2LQ8XJKGRY6"),
+          QStringLiteral("F2LQ8XJKGRY7"), QStringLiteral("898600F7171271417515")},
+         {QStringLiteral("第1、2、3、4、5行等8行去掉了号码里的空格、短横或前面的“IMEI:”等字样"
+                         "（如 35 693803 000001 3 读作 356938030000013）"),
+          QStringLiteral("第9、10行不是号码（含有字母和数字以外的字符），已跳过："
+                         "013469002773804 359000000000002")}},
+        {"a 14-digit IMEI whose leading 0 Excel dropped is told; another 14 digits are not",
+         QStringLiteral("13469002773804\n13469002773805\n013469002773804\n"),
+         1,
+         {QStringLiteral("13469002773804"), QStringLiteral("13469002773805"),
+          QStringLiteral("013469002773804")},
+         {QStringLiteral("第1行的号码只有14位，前面补上0就是校验位正确的 IMEI"
+                         "（如 13469002773804 → 013469002773804）：可能是 Excel 把开头的0去掉了")}},
+        {"a very long cell is quoted by its start",
+         QStringLiteral("013469002773804\n") + QString(1 << 20, u'x') + u'1',
+         1,
+         {QStringLiteral("013469002773804")},
+         {QStringLiteral("第2行不是号码（长度不对，号码应为8到20位），已跳过：") +
+          QString(40, u'x') + QStringLiteral("…（共1048577个字符）")}},
         {"CR-only line ends are line ends",
          QStringLiteral("013469002773804\rF2LQ8XJKGRY6\r898600F7171271417515"),
          1,

@@ -55,14 +55,28 @@ TEST_F(Program, HelpListsEveryOptionWithAnExample) {
     EXPECT_EQ(help.status, console::kAllAnswered);
     const QString text = QString::fromUtf8(help.out);
     for (const char* option :
-         {"--column", "--kind", "--pause", "--skip-invalid", "--output", "--format", "--resume",
-          "--quiet", "--site", "--service-site", "--help", "--version"})
+         {"--column", "--kind", "--pause", "--skip-invalid", "--restore-zero", "--output",
+          "--format", "--resume", "--quiet", "--site", "--service-site", "--help", "--version"})
         EXPECT_TRUE(text.contains(QLatin1StringView(option))) << option;
     EXPECT_TRUE(text.contains(QStringLiteral("例子:\n  xunjitong-batch ")));
 
     const Finished version = RunProgram({QStringLiteral("--version")});
     EXPECT_EQ(version.status, console::kAllAnswered);
     EXPECT_TRUE(version.out.startsWith("xunjitong-batch 1."));
+}
+
+TEST(CommandLine, RestoringZerosAndAColumnAreTheUsersToAskFor) {
+    const auto parse = [](const QStringList& arguments) {
+        return console::ParseCommandLine(QStringList{QStringLiteral("xunjitong-batch")} + arguments,
+                                         {})
+            .options;
+    };
+    EXPECT_FALSE(parse({}).restoreZeros);
+    EXPECT_FALSE(parse({}).columnGiven);
+    EXPECT_TRUE(parse({QStringLiteral("--restore-zero")}).restoreZeros);
+    const console::BatchOptions column = parse({QStringLiteral("--column"), QStringLiteral("1")});
+    EXPECT_TRUE(column.columnGiven);
+    EXPECT_EQ(column.column, 1);
 }
 
 TEST_F(Program, RefusesABadCommandLineWithStatusTwo) {

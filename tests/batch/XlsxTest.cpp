@@ -148,6 +148,24 @@ const QByteArray kRelationshipsXml =
     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
     "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
 
+const QByteArray kStringsRelationshipsXml =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+
+// A sheet whose rows 1 to `rows` each name shared string 0 in column A.
+QByteArray SheetOfStringRows(int rows) {
+    QByteArray sheet = "<worksheet><sheetData>";
+    for (int row = 1; row <= rows; ++row)
+        sheet += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" t=\"s\"><v>0</v></c></row>")
+                     .arg(row)
+                     .toUtf8();
+    return sheet + "</sheetData></worksheet>";
+}
+const QByteArray kOneStringSheet = SheetOfStringRows(1);
+
 using XlsxTable = BatchTest;
 
 TEST_F(XlsxTable, HoldsEveryValueAsTextUnderTheCsvColumnsAndReadsBackAsAList) {
@@ -198,6 +216,40 @@ TEST_F(XlsxTable, PastTenThousandLinksTheAddressStaysText) {
     EXPECT_TRUE(sheet.contains("<hyperlink ref=\"E10001\""));
     EXPECT_FALSE(sheet.contains("<hyperlink ref=\"E10002\""));
     EXPECT_TRUE(sheet.contains("<c r=\"E10002\" t=\"inlineStr\"><is><t>" + kRepairOffer.toUtf8()));
+}
+
+TEST_F(XlsxTable, LabelsPastExcelsLastColumnAreLeftOutAndTheLastHeaderSaysHowMany) {
+    struct Case {
+        int labels;
+        QString lastHeader;
+    };
+    // Five columns of our own come first; the library counts columns in 16 bits.
+    const Case cases[] = {
+        {16379, QStringLiteral("项目16379")},
+        {16380, QStringLiteral("另有2项超出了 Excel 一个工作表的16384列")},
+        {65531, QStringLiteral("另有49153项超出了 Excel 一个工作表的16384列")},
+    };
+    for (const Case& c : cases) {
+        std::vector<Row> rows;
+        for (int label = 1; label <= c.labels; ++label)
+            rows.emplace_back(QStringLiteral("项目%1").arg(label), QString::number(label));
+        const BatchRecord record = Record(QStringLiteral("013469002773804"), IdentifierKind::Device,
+                                          CheckDigit::Valid, LookupOutcome::Rows, rows);
+        const QString path = Path(QStringLiteral("wide.xlsx"));
+        ASSERT_EQ(WriteXlsxTable(path,
+                                 [&](const RecordVisitor& visit) {
+                                     visit(record);
+                                     return QString();
+                                 }),
+                  QString())
+            << c.labels;
+        const QByteArray workbook = ReadFile(path);
+        const XlsxListText last = ReadXlsxList(workbook, 16384);
+        EXPECT_TRUE(last.text.startsWith(c.lastHeader))
+            << c.labels << ": " << last.text.toStdString();
+        EXPECT_EQ(last.text.contains(u'\n'), c.labels == 16379) << "a value only under a label";
+        EXPECT_TRUE(ZipEntry(path, "xl/worksheets/sheet1.xml").contains("<c r=\"XFC2\""));
+    }
 }
 
 TEST_F(XlsxTable, TheJournalKeepsEachRecordSyncedAndALookupAskedAgainKeepsItsPlace) {
@@ -277,12 +329,7 @@ TEST_F(XlsxTable, AResumedRunContinuesFromTheJournalAndAWorkbookWithoutOneIsNotO
 TEST_F(XlsxTable, TheProgramWritesAWorkbookForAnXlsxNameAndToAPipe) {
     site = std::make_unique<TestSite>();
     const QString list = WriteFile(QStringLiteral("list.txt"), "013469002773804\n");
-    const QString program = QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/../../batch/xunjitong-batch")
-#ifdef _WIN32
-                            + QStringLiteral(".exe")
-#endif
-        ;
+    const QString program = QStringLiteral(XJT_BATCH_PROGRAM);
     const QString output = Path(QStringLiteral("查询 结果.xlsx"));
     for (const QStringList& where :
          {QStringList{QStringLiteral("--output"), output},
@@ -345,6 +392,43 @@ TEST_F(XlsxList, ReadsTheColumnsValuesTextAsWrittenNumbersAsTheirDigits) {
     EXPECT_TRUE(second.notes[0].contains(QStringLiteral("超过15位")));
 
     EXPECT_EQ(ReadXlsxList(bytes, 3).text, QString());
+
+    // The preview: blank rows left out, each row as far as its last value.
+    const XlsxPreview preview = ReadXlsxPreview(bytes, 4, 26);
+    EXPECT_TRUE(preview.error.isEmpty()) << preview.error.toStdString();
+    const QList<QStringList> rows{
+        {QStringLiteral("IMEI"), QStringLiteral("ICCID")},
+        {QStringLiteral("13469002773804"), QStringLiteral("8986011700000000001")},
+        {QStringLiteral("013469002773804"), QStringLiteral("8.9860117E+18")},
+        {QStringLiteral("356938035643809")},
+    };
+    EXPECT_EQ(preview.rows, rows);
+    EXPECT_EQ(ReadXlsxPreview(bytes, 8, 1).rows.size(), 5);
+}
+
+TEST_F(XlsxList, APreviewOfAWideSheetReadsItsFirstRowsAndLongCellsShortened) {
+    QByteArray sheet = "<worksheet><sheetData>";
+    for (int row = 1; row <= 3; ++row) {
+        sheet += QStringLiteral("<row r=\"%1\">").arg(row).toUtf8();
+        for (int column = 0; column < 30; ++column)
+            sheet += QStringLiteral("<c t=\"s\"><v>%1</v></c>").arg(column).toUtf8();
+        sheet += "</row>";
+    }
+    QByteArray strings = "<sst>";
+    for (int column = 0; column < 30; ++column)
+        strings +=
+            "<si><t>" + QByteArray(column == 2 ? 100000 : 3, char('a' + column % 26)) + "</t></si>";
+    const QString path = Path(QStringLiteral("wide.xlsx"));
+    WriteZip(path, {{"xl/workbook.xml", kWorkbookXml},
+                    {"xl/_rels/workbook.xml.rels", kStringsRelationshipsXml},
+                    {"xl/sharedStrings.xml", strings + "</sst>"},
+                    {"xl/worksheets/sheet1.xml", sheet + "</sheetData></worksheet>"}});
+    const XlsxPreview preview = ReadXlsxPreview(ReadFile(path), 2, 26);
+    ASSERT_TRUE(preview.error.isEmpty()) << preview.error.toStdString();
+    ASSERT_EQ(preview.rows.size(), 2);
+    EXPECT_EQ(preview.rows[0].size(), 26);
+    EXPECT_EQ(preview.rows[1][0], QStringLiteral("aaa"));
+    EXPECT_EQ(preview.rows[1][2].size(), 200);
 }
 
 TEST_F(XlsxList, ARunLooksUpTheSheetsIdentifiersAndNotTheRoundedOnes) {
@@ -367,6 +451,35 @@ TEST_F(XlsxList, ARunLooksUpTheSheetsIdentifiersAndNotTheRoundedOnes) {
     EXPECT_TRUE(result.messages.contains(QStringLiteral("第3行的 8.9860117")));
 }
 
+TEST_F(XlsxList, ABatchLooksInTheColumnThatHoldsIdentifiersOrNamesIt) {
+    site = std::make_unique<TestSite>();
+    const QString path = Path(QStringLiteral("stock.xlsx"));
+    {
+        lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+        worksheet_write_string(sheet, 0, 0, "序号", nullptr);
+        worksheet_write_string(sheet, 0, 1, "IMEI", nullptr);
+        worksheet_write_number(sheet, 1, 0, 1, nullptr);
+        worksheet_write_string(sheet, 1, 1, "013469002773804", nullptr);
+        ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+    }
+    const RunResult found = Run(Options(path, Path(QStringLiteral("out.csv"))));
+    EXPECT_EQ(found.status, console::kAllAnswered) << found.messages.toStdString();
+    EXPECT_TRUE(
+        found.messages.startsWith(QStringLiteral("第1列里没有号码，第2列看起来是号码，改查第2列")))
+        << found.messages.toStdString();
+    ASSERT_EQ(site->Requests().size(), 2u);
+    EXPECT_TRUE(site->Requests()[1].body.ends_with("&postsn=013469002773804"));
+
+    console::BatchOptions given = Options(path, Path(QStringLiteral("given.csv")));
+    given.columnGiven = true;
+    const RunResult named = Run(given);
+    EXPECT_EQ(named.status, console::kUsageError);
+    EXPECT_TRUE(named.messages.contains(QStringLiteral("第2列看起来是号码，请用 --column 2")))
+        << named.messages.toStdString();
+    EXPECT_EQ(site->Requests().size(), 2u);
+}
+
 TEST_F(XlsxList, RefusesWhatIsNoWorkbookAndWhatWouldExpandBeyondReason) {
     const QString sheetStart = QStringLiteral("<worksheet><sheetData>");
     struct Case {
@@ -380,12 +493,24 @@ TEST_F(XlsxList, RefusesWhatIsNoWorkbookAndWhatWouldExpandBeyondReason) {
          QStringLiteral("不是 Excel 表格")},
         {"a workbook without its sheet",
          {{"xl/workbook.xml", kWorkbookXml}, {"xl/_rels/workbook.xml.rels", kRelationshipsXml}},
-         QStringLiteral("不是 Excel 表格")},
+         QStringLiteral("缺少 xl/worksheets/sheet1.xml 这一部分")},
+        {"a workbook naming shared strings it does not hold",
+         {{"xl/workbook.xml", kWorkbookXml},
+          {"xl/_rels/workbook.xml.rels", kStringsRelationshipsXml},
+          {"xl/worksheets/sheet1.xml", kOneStringSheet}},
+         QStringLiteral("缺少 xl/sharedStrings.xml 这一部分")},
+        {"one 8 MiB string named by 2000 cells",
+         {{"xl/workbook.xml", kWorkbookXml},
+          {"xl/_rels/workbook.xml.rels", kStringsRelationshipsXml},
+          {"xl/sharedStrings.xml",
+           "<sst><si><t>" + QByteArray(8 * 1024 * 1024, '3') + "</t></si></sst>"},
+          {"xl/worksheets/sheet1.xml", SheetOfStringRows(2000)}},
+         QStringLiteral("大得不合常理")},
         {"a sheet that is not XML",
          {{"xl/workbook.xml", kWorkbookXml},
           {"xl/_rels/workbook.xml.rels", kRelationshipsXml},
           {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>"}},
-         QStringLiteral("表格内容已损坏")},
+         QStringLiteral("表格内容已损坏（xl/worksheets/sheet1.xml 在中途断掉了）")},
         {"a cell past Excel's last row",
          {{"xl/workbook.xml", kWorkbookXml},
           {"xl/_rels/workbook.xml.rels", kRelationshipsXml},
@@ -406,6 +531,7 @@ TEST_F(XlsxList, RefusesWhatIsNoWorkbookAndWhatWouldExpandBeyondReason) {
         WriteZip(path, c.entries);
         const XlsxListText list = ReadXlsxList(ReadFile(path), 1);
         EXPECT_TRUE(list.error.contains(c.error)) << c.name << ": " << list.error.toStdString();
+        EXPECT_FALSE(list.error.contains(QStringLiteral("document"))) << c.name;
         EXPECT_TRUE(list.text.isEmpty()) << c.name;
     }
 }

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
 
@@ -124,6 +125,65 @@ TEST_F(ListIn, ColumnPastedFromExcelWithCtrlV) {
     QTest::keyClick(window->table, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
               (QStringList{QStringLiteral("013469002773804"), QStringLiteral("359000000000002")}));
+}
+
+TEST_F(ListIn, ImeisThatLostTheirLeadingZeroGetItBackWithOneClick) {
+    const auto window = MakeWindow();
+    window->OpenList(WriteFile(QStringLiteral("stock.txt"),
+                               "13469002773804\r\n35 693803 000001 3\r\n13469002773805\r\n"));
+    EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
+              (QStringList{QStringLiteral("13469002773804"), QStringLiteral("356938030000013"),
+                           QStringLiteral("13469002773805")}));
+    const QString notes = window->notes->toPlainText();
+    EXPECT_TRUE(notes.contains(QStringLiteral("第1行的号码只有14位"))) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("35 693803 000001 3 读作 356938030000013")))
+        << notes.toStdString();
+    ASSERT_TRUE(window->zeroButton->isVisible());
+    EXPECT_TRUE(window->zeroButton->isEnabled());
+    EXPECT_EQ(window->zeroButton->text(), QStringLiteral("为1个号码补上开头的0(&Z)"));
+
+    QTest::mouseClick(window->zeroButton, Qt::LeftButton);
+    EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
+              (QStringList{QStringLiteral("013469002773804"), QStringLiteral("356938030000013"),
+                           QStringLiteral("13469002773805")}));
+    EXPECT_EQ(Column(window->Model(), ListModel::kCheckDigit)[0], QStringLiteral("正确"));
+    EXPECT_FALSE(window->zeroButton->isVisible());
+    EXPECT_TRUE(
+        window->notes->toPlainText().contains(QStringLiteral("已为1个只有14位的号码补上开头的0")));
+    EXPECT_EQ(window->Journal()->Identifiers()[0], QStringLiteral("013469002773804"));
+
+    window->OpenList(WriteFile(QStringLiteral("plain.txt"), "013469002773804\r\n"));
+    EXPECT_FALSE(window->zeroButton->isVisible());
+}
+
+// Files the window cannot take say what they are and what to do, in Chinese; none ends it.
+TEST_F(ListIn, AFileThatIsNoListSaysWhatItIsAndWhatToDo) {
+    const auto never = [](const PreviewRows&) { return std::optional<int>(1); };
+    const struct {
+        const char* name;
+        QString file;
+        QString says;
+    } cases[] = {
+        {"an old workbook",
+         WriteFile(QStringLiteral("old.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                                                  QByteArray(504, '\0') +
+                                                  QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16)),
+         QStringLiteral("无法读取 old.xls：这是旧版 Excel 表格（.xls）")},
+        {"a workbook with a password",
+         WriteFile(QStringLiteral("locked.xlsx"),
+                   QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                       QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32)),
+         QStringLiteral("无法读取 locked.xlsx：这个 Excel 表格设了打开密码")},
+        {"a zip that is no workbook",
+         WriteFile(QStringLiteral("a.xlsx"), "PK\x03\x04"
+                                             "broken"),
+         QStringLiteral("无法读取 a.xlsx：不是 Excel 表格")},
+    };
+    for (const auto& c : cases) {
+        const ReadList read = ReadListFile(c.file, never);
+        EXPECT_TRUE(read.error.startsWith(c.says)) << c.name << ": " << read.error.toStdString();
+        EXPECT_TRUE(read.identifiers.isEmpty()) << c.name;
+    }
 }
 
 TEST_F(ListIn, NothingToLookUpIsSaid) {

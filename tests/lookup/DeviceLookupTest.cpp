@@ -1,10 +1,10 @@
 #include "LookupFixture.h"
+#include "lookup/PaneCut.h"
 #include "lookup/TokenStep.h"
 #include "tests/support/ModalBoxes.h"
 #include "text/TextOps.h"
 #include "window/MemoEdit.h"
 #include "window/MessageBox.h"
-#include "window/PaneCut.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

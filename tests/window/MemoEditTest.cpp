@@ -1,6 +1,6 @@
 #include "window/MemoEdit.h"
+#include "lookup/PaneCut.h"
 #include "tests/support/PaneContract.h"
-#include "window/PaneCut.h"
 
 #include <QScrollBar>
 #include <QTest>
