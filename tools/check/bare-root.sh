@@ -155,11 +155,16 @@ stage "minimal root"
     base_usable || make_base
     cp -a "$base" "$work/root"
 ) 9>"$cache/lock"
-# The files git tracks or would track, as they are in the work tree: no build folders, no .git.
-mkdir -p "$work/root/root/xunjitong"
+# The files git tracks or would track, as they are in the work tree, no build folders: as a clone,
+# a repository of one commit, for the scripts that ask git for the project's files.
+copy=$work/root/root/xunjitong
+mkdir -p "$copy"
 (cd "$checkout" && git ls-files -z --cached --others --exclude-standard |
     xargs -0 -r sh -c 'for f; do [ -e "$f" ] || [ -L "$f" ] && printf "%s\0" "$f"; done' sh |
-    tar --null -T - -cf -) | tar -xf - -C "$work/root/root/xunjitong"
+    tar --null -T - -cf -) | tar -xf - -C "$copy"
+git -C "$copy" init -q
+git -C "$copy" add -A
+git -C "$copy" -c user.name=xunjitong -c user.email=bare-root@localhost commit -qm "the checkout"
 
 stage "set-up, build and configure in the root"
 log=$work/log
