@@ -94,6 +94,12 @@ inside() {
     mount --bind "$cache/apt-lists" "$root/var/lib/apt/lists"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     awk '{ print "deb", $1, $2, "main" }' <<<"$archives" >"$root/etc/apt/sources.list"
+    # The packages' services are not started, as in any chroot.
+    printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+    chmod +x "$root/usr/sbin/policy-rc.d"
+    # Apt holds the package cache while it installs, and fails at once where another apt holds it:
+    # the runs of this check take turns through this lock, which the steps take (descriptor 8).
+    exec 8>"$cache/apt.lock"
     # A fresh shell's environment, as a new user's would be; the build's parallelism is passed on.
     shift
     chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb \
@@ -104,11 +110,16 @@ inside() {
 # What the check runs in the root.
 check_steps='
     step() { echo "== bare root: $*"; "$@"; }
-    step bash tools/setup.sh run
+    installing() {
+        flock -n 8 || { echo "waiting for the installs of another bare root check"; flock 8; }
+        step "$@"
+        flock -u 8
+    }
+    installing bash tools/setup.sh run
     # As tools/run.sh does in a fresh checkout.
     step cmake --preset run
     step cmake --build build --target xunjitong xunjitong-demo-site
-    step bash tools/setup.sh test
+    installing bash tools/setup.sh test
     for preset in default asan fuzz; do
         step cmake --preset $preset
     done
@@ -137,7 +148,20 @@ for old in "$cache"/run.*; do
 done
 work=$(mktemp -d "$cache/run.XXXXXX")
 echo $$ >"$work/pid"
-remove_work() {
+namespace=""
+# Ends what runs in the root and removes the copy. Killing unshare kills the namespace's first
+# process, and with it every process in the namespace, and its mounts go with the last of them.
+end_run() {
+    if [[ -n $namespace ]]; then
+        kill -KILL "$namespace" 2>/dev/null || true
+        wait "$namespace" 2>/dev/null || true
+    fi
+    local waited
+    for ((waited = 0; waited < 30; waited++)); do
+        # shellcheck disable=SC2010
+        ls -l /proc/[0-9]*/root 2>/dev/null | grep -qF " -> $work/" || break
+        sleep 1
+    done
     # The mounts live in the namespace only; should one show here, the copy is left alone.
     if grep -qF " $work/" /proc/self/mountinfo; then
         echo "bare root check: $work is still mounted, not removed" >&2
@@ -145,7 +169,7 @@ remove_work() {
         rm -rf --one-file-system "$work"
     fi
 }
-trap remove_work EXIT
+trap end_run EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -169,8 +193,12 @@ git -C "$copy" -c user.name=xunjitong -c user.email=bare-root@localhost commit -
 stage "set-up, build and configure in the root"
 log=$work/log
 status=0
-unshare --mount --pid --fork --kill-child bash "$0" --inside "$work/root" "${command[@]}" 2>&1 | tee "$log" ||
-    status=$?
+# In the background, so that a signal to this script is handled at once, not when it ends.
+unshare --mount --pid --fork --kill-child bash "$0" --inside "$work/root" "${command[@]}" \
+    > >(tee "$log") 2>&1 &
+namespace=$!
+wait "$namespace" || status=$?
+namespace=""
 if (($#)); then
     stages_report
     exit $status
