@@ -109,6 +109,7 @@ inside() {
 }
 # What the check runs in the root.
 check_steps='
+    set -euo pipefail
     step() { echo "== bare root: $*"; "$@"; }
     installing() {
         flock -n 8 || { echo "waiting for the installs of another bare root check"; flock 8; }
@@ -122,6 +123,11 @@ check_steps='
     installing bash tools/setup.sh test
     for preset in default asan fuzz; do
         step cmake --preset $preset
+    done
+    # What the steps made, so that a step that failed unseen cannot pass.
+    test -x build/app/xunjitong -a -x build/tools/demosite/xunjitong-demo-site
+    for dir in build build-asan build-fuzz; do
+        test -f $dir/build.ninja || { echo "$dir was not configured"; exit 1; }
     done
     echo "== bare root: done"
 '
