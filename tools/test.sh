@@ -36,7 +36,9 @@ fi
 if ((bare_root)); then
     # The set-up again, in a minimal Debian 12 root: it waits mostly on downloads and the disk, and
     # starts once the packages here are in, for it shares their cache.
-    bare_root_log=$cache/bare-root.log
+    # Its log is this checkout's: other checkouts on the machine may run it at the same time.
+    mkdir -p build
+    bare_root_log=$PWD/build/bare-root.log
     echo "checking the set-up in a bare Debian 12 root in the background (log: $bare_root_log)"
     set -m
     nice -n 10 bash tools/check/bare-root.sh >"$bare_root_log" 2>&1 &
