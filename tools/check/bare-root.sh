@@ -199,12 +199,16 @@ git -C "$copy" -c user.name=xunjitong -c user.email=bare-root@localhost commit -
 stage "set-up, build and configure in the root"
 log=$work/log
 status=0
-# In the background, so that a signal to this script is handled at once, not when it ends.
+# In the background, so that a signal to this script is handled at once, not when it ends; its
+# output is shown as it comes, and all of it before the verdict.
 unshare --mount --pid --fork --kill-child bash "$0" --inside "$work/root" "${command[@]}" \
-    > >(tee "$log") 2>&1 &
+    >"$log" 2>&1 &
 namespace=$!
+tail -n +1 -f --pid="$namespace" "$log" &
+shown=$!
 wait "$namespace" || status=$?
 namespace=""
+wait "$shown" || true
 if (($#)); then
     stages_report
     exit $status
