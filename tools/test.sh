@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks formatting and layering, builds everything with warnings as
-# errors and runs every test. Prints how long each stage took at the end.
+# errors and runs every test; beside that, checks the set-up on a bare Debian 12 root
+# (XJT_SKIP_BARE_ROOT=1 leaves it out). Prints how long each stage took at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib/stages.sh
