@@ -1,7 +1,7 @@
 # What `cmake --install` puts on a desktop system: the program, the list window, the batch program
-# and the demo site, the menu entries, the icons, the AppStream data, the man pages and the
-# licence. Every desktop file is named by its program's application id, which the program also
-# gives the window system; the list window has the main program's icon.
+# and the demo site, the menu entries, the icons, the AppStream data, the man pages, the licence
+# and the changelog. Every desktop file is named by its program's application id, which the
+# program also gives the window system; the list window has the main program's icon.
 include(GNUInstallDirs)
 
 # The programs go in stripped even without `cmake --install --strip`, as a desktop system wants.
@@ -96,3 +96,19 @@ add_custom_target(xunjitong-man ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
+# The changelog, one entry per release in Debian's format, where Debian looks for it. Its newest
+# entry is the version being built.
+file(STRINGS ${share}/changelog.in changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^xunjitong \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "share/changelog.in begins with \"${changelog_top}\", not with an entry "
+        "for version ${PROJECT_VERSION}: add the release's entry at its top")
+endif()
+set(changelog ${PROJECT_BINARY_DIR}/share/changelog)
+configure_file(${share}/changelog.in ${changelog} @ONLY)
+add_custom_command(OUTPUT ${changelog}.gz
+    COMMAND gzip -9nc ${changelog} > ${changelog}.gz
+    DEPENDS ${changelog}
+    COMMENT "Compressing the changelog")
+add_custom_target(xunjitong-changelog ALL DEPENDS ${changelog}.gz)
+install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

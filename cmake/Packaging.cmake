@@ -16,13 +16,15 @@ set(CPACK_PACKAGE_VENDOR "The xunjitong developers")
 set(CPACK_PACKAGE_CONTACT "The xunjitong developers <${CONTACT_MAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "look up a phone by its IMEI or serial number, or a SIM card by its ICCID")
+# Lines of at most 80 characters with the space that the control file puts before each.
 set(CPACK_PACKAGE_DESCRIPTION
-    "A small desktop tool for people who have lost a phone or had one stolen. It asks a lookup site
-what it knows about a device's IMEI or serial number (warranty, activation and repair records)
-or a SIM card's ICCID (issuer and region) and shows the findings in its window. A second
-window, xunjitong-list, looks up a whole list (a text file, a CSV table or an Excel workbook)
-row by row and saves the findings as an Excel table; xunjitong-batch does the same from a
-console. The windows' texts are in Simplified Chinese.")
+    "A small desktop tool for people who have lost a phone or had one stolen. It
+asks a lookup site what it knows about a device's IMEI or serial number
+(warranty, activation and repair records) or a SIM card's ICCID (issuer and
+region) and shows the findings in its window. A second window, xunjitong-list,
+looks up a whole list (a text file, a CSV table or an Excel workbook) row by
+row and saves the findings as an Excel table; xunjitong-batch does the same
+from a console. The windows' texts are in Simplified Chinese.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

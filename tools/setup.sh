@@ -13,7 +13,7 @@ run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n
   libqt6svg6 libgl-dev libxkbcommon-dev
-  libboost-dev libxlsxwriter-dev libminizip-dev
+  libboost-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
   xvfb xauth fonts-wqy-microhei
 )
 # Building its Debian package.
@@ -28,6 +28,7 @@ packages=(
   x11-utils imagemagick openbox wmctrl xdotool
   python3 time valgrind
   libreoffice-calc
+  debootstrap lintian
 )
 
 # Cross-building for Windows and running the result, installer included, under 64-bit Wine.

@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks formatting and layering, builds everything with warnings as
-# errors and runs every test. Prints how long each stage took at the end.
+# errors and runs every test; beside that, checks the set-up on a bare Debian 12 root
+# (XJT_SKIP_BARE_ROOT=1 leaves it out). Prints how long each stage took at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib/stages.sh
 
 windows=1
 [[ ${XJT_SKIP_WINDOWS:-} == 1 ]] && windows=0
+bare_root=1
+[[ ${XJT_SKIP_BARE_ROOT:-} == 1 ]] && bare_root=0
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong
+mkdir -p "$cache"
+
+# The jobs in the background end with the run: a failing stage ends the run, and them with it.
+deps=""
+bare_root_job=""
+trap 'for job in $deps $bare_root_job; do kill -- -"$job" 2>/dev/null || true; done' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 stage "set-up"
 bash tools/setup.sh test
@@ -15,17 +27,24 @@ if ((windows)); then
     # The Windows libraries need nothing from the Linux stages, which leave cores idle while their
     # tests wait on timers, sockets and windows: they are built meanwhile, at a lower priority so
     # that those tests keep their pace. A finished library is only looked up.
-    deps_log=${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong/deps.log
-    mkdir -p "$(dirname "$deps_log")"
+    deps_log=$cache/deps.log
     echo "building the Windows libraries in the background (log: $deps_log)"
     set -m
     nice -n 10 bash tools/windows/deps.sh >"$deps_log" 2>&1 &
     deps=$!
     set +m
-    # A failing Linux stage ends the run, and the library builds with it.
-    trap 'kill -- -"$deps" 2>/dev/null || true' EXIT
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
+fi
+if ((bare_root)); then
+    # The set-up again, in a minimal Debian 12 root: it waits mostly on downloads and the disk, and
+    # starts once the packages here are in, for it shares their cache.
+    # Its log is this checkout's: other checkouts on the machine may run it at the same time.
+    mkdir -p build
+    bare_root_log=$PWD/build/bare-root.log
+    echo "checking the set-up in a bare Debian 12 root in the background (log: $bare_root_log)"
+    set -m
+    nice -n 10 bash tools/check/bare-root.sh >"$bare_root_log" 2>&1 &
+    bare_root_job=$!
+    set +m
 fi
 
 stage "format and layering"
@@ -83,11 +102,26 @@ if ((windows)); then
         echo "building the Windows libraries failed; the whole log: $deps_log" >&2
         exit 1
     fi
-    trap - EXIT
+    deps=""
     grep '^built ' "$deps_log" || true
     stage "Windows build, tests and zip check"
     bash tools/windows.sh test
 else
     echo "the Windows stage is left out (XJT_SKIP_WINDOWS=1): this run tested Linux only"
+fi
+
+# The set-up, the program's build and every preset's configure in a bare Debian 12 root
+# (tools/check/bare-root.sh). XJT_SKIP_BARE_ROOT=1 leaves it out.
+if ((bare_root)); then
+    stage "waiting for the bare root check"
+    if ! wait "$bare_root_job"; then
+        tail -n 30 "$bare_root_log" >&2
+        echo "the bare root check failed; the whole log: $bare_root_log" >&2
+        exit 1
+    fi
+    bare_root_job=""
+    stage_beside "bare root check" "$(awk '/ s  in all / { print $1 }' "$bare_root_log")"
+else
+    echo "the bare root check is left out (XJT_SKIP_BARE_ROOT=1): the set-up was not checked"
 fi
 stages_report

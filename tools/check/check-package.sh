@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package (tools/package.sh) and checks it: the files it holds, its control
-# fields, the desktop entries and AppStream data of the program and of its list window, and that
-# both programs it installs, started as their desktop entries start them, show their windows.
+# fields, what lintian says of it, the desktop entries and AppStream data of the program and of
+# its list window, and that both programs it installs, started as their desktop entries start
+# them, show their windows.
 # usage: tools/check/check-package.sh [CMAKE_OPTION]...   (passed on to tools/package.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,6 +33,7 @@ expected=(
     usr/share/man/man1/xunjitong-demo-site.1.gz
     usr/share/doc/xunjitong/copyright
     usr/lib/x86_64-linux-gnu/xunjitong/xjt_cookie_rules.so
+    usr/share/doc/xunjitong/changelog.gz
 )
 for size in 16 24 32 48 64 128 256 512; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -49,6 +51,13 @@ for dependency in qt6-translations-l10n libqt6widgets6 libc6 libxlsxwriter4 libm
 done
 [[ $(field Recommends) == "fonts-wqy-microhei | fonts-noto-cjk, xdg-utils" ]] ||
     fail "Recommends is \"$(field Recommends)\""
+
+# Debian's own checker: any error or warning fails. The package has no overrides; one added would
+# carry its reason in a comment beside it.
+if ! lintian_report=$(lintian --fail-on error,warning "$deb" 2>&1); then
+    grep -v '^running with root privileges' <<<"$lintian_report" || true
+    fail "lintian reports the errors or warnings above"
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 tree=$work/root/usr

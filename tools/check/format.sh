@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.h.in')
+listed=$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.h.in')
+mapfile -t files <<<"$listed"
+
 if ! clang-format --dry-run -Werror "${files[@]}"; then
     echo "formatting differs from .clang-format: run clang-format -i on the files above" >&2
     exit 1
