@@ -24,7 +24,8 @@ xjt_in_xvfb() {
 xjt_wait_for_window() {
     local pid=$1 caption=${2:-$XJT_CAPTION} window
     for _ in $(seq 200); do
-        for window in $(xwininfo -root -tree | grep -F "\"$caption\"" | awk '{print $1}' || true); do
+        # xwininfo prints a caption outside ASCII only in a UTF-8 locale (a bare system has none set).
+        for window in $(LC_ALL=C.UTF-8 xwininfo -root -tree | grep -F "\"$caption\"" | awk '{print $1}' || true); do
             if xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
                 echo "$window"
                 return 0
