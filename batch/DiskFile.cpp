@@ -249,18 +249,29 @@ QString SystemErrorWords(unsigned long code) {
 #endif
 }
 
-std::unique_ptr<QLockFile> LockOutput(const QString& path, QString& error) {
-    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    // A run holds the lock as long as it runs, so its age tells nothing; one whose process is gone
-    // (a crash) is still taken over.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
+QString RealPath(const QString& path) {
+    QFileInfo info(path);
+    // A chain of links ends within a few; a loop is left as it is, and fails when opened.
+    for (int links = 0; info.isSymLink() && links < 40; ++links)
+        info.setFile(info.symLinkTarget());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+std::unique_ptr<FileLock> LockOutput(const QString& path, QString& error) {
+    const QString lockPath = RealPath(path) + QStringLiteral(".lock");
+    FileLock::Result result = FileLock::Result::Failed;
+    QString why;
+    std::unique_ptr<FileLock> lock = FileLock::TryLock(lockPath, result, why);
+    if (lock) {
+        lock->RemoveWhenReleased();
         return lock;
+    }
     error =
-        lock->error() == QLockFile::LockFailedError
-            ? QStringLiteral("另一个查询正在写输出文件 %1（见锁文件 %1.lock），不能同时运行两个")
-                  .arg(path)
-            : QStringLiteral("无法建立锁文件 %1.lock").arg(path);
+        result == FileLock::Result::Held
+            ? QStringLiteral("另一个查询正在写输出文件 %1（见锁文件 %2），不能同时运行两个")
+                  .arg(path, QDir::toNativeSeparators(lockPath))
+            : QStringLiteral("无法建立锁文件 %1：%2").arg(QDir::toNativeSeparators(lockPath), why);
     return nullptr;
 }
 

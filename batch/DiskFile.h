@@ -1,7 +1,8 @@
 #pragma once
 
+#include "FileLock.h"
+
 #include <QByteArrayView>
-#include <QLockFile>
 #include <QString>
 
 #include <functional>
@@ -27,9 +28,13 @@ std::optional<FileIdentity> IdentityOf(const QString& path);
 QString ErrnoWords(int code);
 QString SystemErrorWords(unsigned long code);
 
-// Keeps other runs off the output file at `path` (a lock file beside it) for as long as the
-// returned lock lives; empty and an error text when another run holds it.
-std::unique_ptr<QLockFile> LockOutput(const QString& path, QString& error);
+// The file a path names, links followed (to a target that may not exist yet), absolute.
+QString RealPath(const QString& path);
+
+// Keeps other runs off the output file at `path` (a lock on a file beside the real file, so that
+// every spelling of it and every link to it meet at one lock) for as long as the returned lock
+// lives; empty and an error text when another run holds it.
+std::unique_ptr<FileLock> LockOutput(const QString& path, QString& error);
 
 // Told while a file another program holds open (Excel, on Windows) is waited for.
 using WaitNotice = std::function<void(const QString&)>;

@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QIODevice>
-#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
@@ -63,7 +62,7 @@ private:
 
     Options options_;
     RecordFile file_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<FileLock> lock_;
     LabelColumns columns_;
     QHash<QString, bool> answered_; // each record's identifier as written: was it answered?
     QStringList notes_;

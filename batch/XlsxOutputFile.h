@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -46,7 +45,7 @@ private:
     ByteSink out_;        // set for standard output
     QTemporaryDir spool_; // the journal and the table, for standard output
     WaitNotice notice_;   // while another program holds the workbook open
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<FileLock> lock_;
     std::unique_ptr<RecordJournal> journal_;
     QElapsedTimer sinceRemade_;
     qint64 remakeMs_ = 0; // how long the last workbook took to make

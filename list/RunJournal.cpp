@@ -19,13 +19,11 @@ const QString kListFile = QStringLiteral("list.txt");
 const QString kRecordsFile = QStringLiteral("records.jsonl");
 const QString kLockFile = QStringLiteral("run.lock");
 
-std::unique_ptr<QLockFile> LockFolder(const QString& folder) {
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(kLockFile));
-    // A window that was killed leaves its lock behind: QLockFile sees that its process is gone.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return nullptr;
-    return lock;
+// A killed window's lock goes with its process: a folder whose lock is free is no live window's.
+std::unique_ptr<FileLock> LockFolder(const QString& folder) {
+    FileLock::Result result = FileLock::Result::Failed;
+    QString why;
+    return FileLock::TryLock(QDir(folder).filePath(kLockFile), result, why);
 }
 
 } // namespace
@@ -35,7 +33,7 @@ QString RunJournal::Root() {
         .filePath(QStringLiteral("list-runs"));
 }
 
-RunJournal::RunJournal(QString folder, std::unique_ptr<QLockFile> lock)
+RunJournal::RunJournal(QString folder, std::unique_ptr<FileLock> lock)
     : folder_(std::move(folder))
     , lock_(std::move(lock)) {}
 
@@ -46,7 +44,7 @@ std::unique_ptr<RunJournal> RunJournal::Create(const QString& root, QString& err
                              .arg(QDateTime::currentMSecsSinceEpoch())
                              .arg(QCoreApplication::applicationPid());
     const QString folder = QDir(root).filePath(name);
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<FileLock> lock;
     if (QDir().mkpath(folder))
         lock = LockFolder(folder);
     if (!lock) {
@@ -62,7 +60,7 @@ std::unique_ptr<RunJournal> RunJournal::FindUnfinished(const QString& root) {
     std::reverse(names.begin(), names.end());
     for (const QString& name : names) {
         const QString folder = QDir(root).filePath(name);
-        std::unique_ptr<QLockFile> lock = LockFolder(folder);
+        std::unique_ptr<FileLock> lock = LockFolder(folder);
         if (!lock)
             continue; // another window's
         std::unique_ptr<RunJournal> run(new RunJournal(folder, std::move(lock)));

@@ -2,7 +2,6 @@
 
 #include "batch/RecordJournal.h"
 
-#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
@@ -47,12 +46,12 @@ public:
     void Remove();
 
 private:
-    RunJournal(QString folder, std::unique_ptr<QLockFile> lock);
+    RunJournal(QString folder, std::unique_ptr<batch::FileLock> lock);
     QString WriteList(const QStringList& identifiers);
     QString ReadBack();
 
     QString folder_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<batch::FileLock> lock_;
     QStringList identifiers_;
     std::unique_ptr<batch::RecordJournal> records_;
 };

@@ -1,11 +1,14 @@
 // What a crash, a second run, a full disk or another program can do to the output table, and
 // how a resumed run mends it.
 #include "BatchFixture.h"
+#include "batch/FileLock.h"
 #include "console/ExitStatus.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QFileInfo>
+#include <QSysInfo>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -183,8 +186,11 @@ TEST_F(OutputFileRun, ASecondRunOnTheSameOutputFileIsRefused) {
          {OutputFormat::Csv, OutputFormat::JsonLines, OutputFormat::Xlsx}) {
         site = std::make_unique<TestSite>();
         const QString out = Path(QStringLiteral("out-%1").arg(int(format)));
-        QLockFile otherRun(out + QStringLiteral(".lock"));
-        ASSERT_TRUE(otherRun.tryLock(0));
+        FileLock::Result locked = FileLock::Result::Failed;
+        QString why;
+        const std::unique_ptr<FileLock> otherRun =
+            FileLock::TryLock(out + QStringLiteral(".lock"), locked, why);
+        ASSERT_TRUE(otherRun);
         console::BatchOptions options =
             Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
         options.format = format;
@@ -194,6 +200,39 @@ TEST_F(OutputFileRun, ASecondRunOnTheSameOutputFileIsRefused) {
             << result.messages.toStdString();
         EXPECT_TRUE(site->Requests().empty());
         EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// A run that was killed leaves its lock file; what it says (a process id the system has since
+// given to a live process, another host name) never keeps the next run out: only a live holder's
+// lock does.
+TEST_F(OutputFileRun, ALockFileADeadRunLeftIsTakenOverWhateverItSays) {
+    const QByteArray ownPid = QByteArray::number(QCoreApplication::applicationPid());
+    const struct {
+        const char* what;
+        QByteArray content;
+    } cases[] = {
+        {"this live process's id", ownPid + '\n' + QCoreApplication::applicationName().toUtf8() +
+                                       '\n' + QSysInfo::machineHostName().toUtf8() + '\n'},
+        {"another host", "1\nxunjitong-batch\nrenamed-pc\n"},
+        {"empty", ""},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const OutputFormat format :
+             {OutputFormat::Csv, OutputFormat::JsonLines, OutputFormat::Xlsx}) {
+            site = std::make_unique<TestSite>();
+            const QString out = Path(QStringLiteral("left-%1").arg(number++));
+            WriteFile(QFileInfo(out).fileName() + QStringLiteral(".lock"), c.content);
+            console::BatchOptions options =
+                Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+            options.format = format;
+            const RunResult result = Run(options);
+            EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+            EXPECT_TRUE(QFile::exists(out));
+            EXPECT_FALSE(QFile::exists(out + QStringLiteral(".lock")));
+        }
     }
 }
 
