@@ -3,11 +3,20 @@
 #include "ListFixture.h"
 #include "tests/support/ModalBoxes.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
+#include <QSysInfo>
 
 namespace xjt::list::test {
 namespace {
@@ -95,13 +104,15 @@ TEST_F(KilledRun, TheNextStartOffersToGoOnWithTheJournal) {
     {
         const xjt::test::AnswerMessageBox answer([&](xjt::test::ShownBox& box) {
             const QString text = box.text();
-            EXPECT_TRUE(text.startsWith(QStringLiteral("继续上次的查询？"))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("有30个号码"))) << text.toStdString();
-            const qsizetype at = text.indexOf(QStringLiteral("已经查完"));
-            offeredDone = text.mid(at + 4).chopped(2).toInt();
+            EXPECT_TRUE(text.startsWith(QStringLiteral("继续上次的查询？\n清单：list.txt（")))
+                << text.toStdString();
+            EXPECT_TRUE(text.endsWith(QStringLiteral("/30"))) << text.toStdString();
+            const qsizetype at = text.indexOf(QStringLiteral("已查完："));
+            offeredDone = text.mid(at + 4).section(u'/', 0, 0).toInt();
+            EXPECT_EQ(box.buttonText(QMessageBox::Yes), QStringLiteral("继续(&C)"));
             box.click(QMessageBox::Yes);
         });
-        ASSERT_TRUE(window->OfferUnfinishedRun());
+        ASSERT_TRUE(window->OfferKeptRun());
     }
     const int done = window->Model().DoneCount();
     EXPECT_GE(done, 5);
@@ -127,27 +138,297 @@ TEST_F(KilledRun, TheNextStartOffersToGoOnWithTheJournal) {
         EXPECT_FALSE(askedAgain.contains(identifier)) << identifier.toStdString();
     EXPECT_TRUE(askedAgain.contains(devices.last()));
 
-    // Done with: closing leaves nothing to offer.
+    // Done with once exported: closing then leaves nothing to offer.
+    ASSERT_TRUE(window->ExportTo(Path(QStringLiteral("out.csv"))));
     window->close();
-    const auto next = MakeWindow();
-    MessageBox::setNextAnswer(MessageBox::Yes);
-    EXPECT_FALSE(next->OfferUnfinishedRun());
-    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::Yes) << "no box was shown";
+    EXPECT_TRUE(RunJournal::FindKept(JournalRoot()).empty());
 }
 
-TEST_F(KilledRun, AnOfferDeclinedIsNotMadeAgain) {
+// Answers the message boxes the code under test shows, in turn, each once it exists: with the
+// button of `answers` (in order), after recording its text. Boxes left unanswered, or one too
+// many, fail the test.
+class AnswerBoxes {
+public:
+    explicit AnswerBoxes(std::vector<QMessageBox::StandardButton> answers)
+        : answers_(std::move(answers)) {
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == last_ || !box->isVisible())
+                return;
+            last_ = box;
+            texts << box->text();
+            if (answers_.empty()) {
+                ADD_FAILURE() << "one box too many: " << box->text().toStdString();
+                box->done(QMessageBox::Cancel);
+                return;
+            }
+            const QMessageBox::StandardButton answer = answers_.front();
+            answers_.erase(answers_.begin());
+            if (QAbstractButton* button = box->button(answer))
+                button->click();
+            else
+                box->done(QMessageBox::Cancel); // closed without an answer, as Esc or ×
+        });
+        poll_.start();
+    }
+    ~AnswerBoxes() {
+        if (!answers_.empty())
+            ADD_FAILURE() << answers_.size() << " boxes never showed";
+    }
+    QStringList texts;
+
+private:
+    std::vector<QMessageBox::StandardButton> answers_;
+    QTimer poll_;
+    QPointer<QMessageBox> last_;
+};
+
+class KeptRuns : public ListTest {
+protected:
+    // A window that ran `list` (to its end when `toEnd`, otherwise not at all) and went without
+    // closing, as in a crash.
+    void LeaveRun(const QString& list, bool toEnd = true) {
+        const auto window = MakeWindow();
+        window->PasteList(list);
+        if (toEnd) {
+            ASSERT_TRUE(RunToEnd(*window));
+        }
+    }
+    QString OnlyKeptFolder() const {
+        const std::vector<RunJournal::Kept> kept = RunJournal::FindKept(JournalRoot());
+        EXPECT_EQ(kept.size(), 1u);
+        return kept.empty() ? QString() : kept.front().folder;
+    }
+};
+
+const QString kTwo = QStringLiteral("013469002773804\n359000000000002\n");
+
+// 否 by mistake throws nothing away: only 丢弃, confirmed, does.
+TEST_F(KeptRuns, EachAnswerToTheOfferDoesWhatItSays) {
+    const struct {
+        const char* what;
+        std::vector<QMessageBox::StandardButton> answers;
+        bool restored;
+        bool keptAfter;
+    } cases[] = {
+        {"继续", {QMessageBox::Yes}, true, true},
+        {"稍后", {QMessageBox::Ignore}, false, true},
+        {"closed", {QMessageBox::NoButton}, false, true},
+        {"丢弃, then 保留", {QMessageBox::Discard, QMessageBox::Cancel}, false, true},
+        {"丢弃, confirmed", {QMessageBox::Discard, QMessageBox::Discard}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(JournalRoot()).removeRecursively();
+        LeaveRun(kTwo + QStringLiteral("359000000000001\n"), false);
+        const auto window = MakeWindow();
+        QSignalSpy ended(&window->Runner(), &ListRunner::Ended);
+        {
+            AnswerBoxes answer(c.answers);
+            EXPECT_EQ(window->OfferKeptRun(), c.restored);
+            ASSERT_FALSE(answer.texts.isEmpty());
+            EXPECT_TRUE(answer.texts[0].startsWith(
+                QStringLiteral("继续上次的查询？\n清单：粘贴的清单\n开始于：%1")
+                    .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))))
+                << answer.texts[0].toStdString();
+            EXPECT_TRUE(answer.texts[0].endsWith(QStringLiteral("已查完：0/3")));
+            if (answer.texts.size() > 1) {
+                EXPECT_TRUE(answer.texts[1].startsWith(QStringLiteral("丢弃这次查询吗？")));
+            }
+        }
+        if (c.restored) {
+            // It goes on at once.
+            ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 60s));
+            EXPECT_EQ(window->Model().DoneCount(), 3);
+        } else {
+            EXPECT_EQ(window->Model().rowCount(), 0);
+        }
+        EXPECT_EQ(RunJournal::FindKept(JournalRoot()).size(), c.keptAfter && !c.restored ? 1u : 0u);
+    }
+}
+
+// Closing after the last row, a crash after it, and a run whose last rows failed: each is kept
+// and offered until its results are exported.
+TEST_F(KeptRuns, AFinishedRunIsKeptUntilExported) {
+    const TestSite::Override failing = [](const loopback::Request&,
+                                          int number) -> std::optional<Reply> {
+        if (number % 2 == 0)
+            return batch::test::TokenPage(QStringLiteral("t"));
+        return batch::test::GbkPage(QStringLiteral("<p>改版了</p>"));
+    };
+    const struct {
+        const char* what;
+        bool close;
+        TestSite::Override site;
+    } cases[] = {
+        {"closed after the last row", true, {}},
+        {"a crash after the last row", false, {}},
+        {"its rows failed", true, failing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(JournalRoot()).removeRecursively();
+        site = std::make_unique<TestSite>(c.site);
+        {
+            const auto window = MakeWindow();
+            window->PasteList(kTwo);
+            ASSERT_TRUE(RunToEnd(*window));
+            if (c.close) {
+                EXPECT_TRUE(window->close());
+            }
+        }
+        const auto window = MakeWindow();
+        QSignalSpy ended(&window->Runner(), &ListRunner::Ended);
+        {
+            AnswerBoxes answer({QMessageBox::Yes});
+            ASSERT_TRUE(window->OfferKeptRun());
+            EXPECT_TRUE(answer.texts.value(0).startsWith(
+                QStringLiteral("上次的查询已经查完，结果还没有导出。打开它吗？\n")))
+                << answer.texts.value(0).toStdString();
+            EXPECT_TRUE(answer.texts.value(0).endsWith(QStringLiteral("已查完：2/2")));
+        }
+        EXPECT_EQ(window->Model().DoneCount(), 2);
+        QTest::qWait(20);
+        EXPECT_TRUE(ended.isEmpty()) << "nothing to look up, nothing started";
+        const QString out = Path(QStringLiteral("out.csv"));
+        ASSERT_TRUE(window->ExportTo(out));
+        EXPECT_EQ(ReadFile(out).count("\r\n"), 3);
+        EXPECT_TRUE(window->close());
+        EXPECT_TRUE(RunJournal::FindKept(JournalRoot()).empty());
+    }
+}
+
+// The lock a killed window left names a process id the system has given to a live process (this
+// one), or another host: neither hides the offer.
+TEST_F(KeptRuns, ALockFileWithALiveProcessIdDoesNotHideTheOffer) {
+    LeaveRun(kTwo);
+    const QString folder = OnlyKeptFolder();
+    QFile lock(QDir(folder).filePath(QStringLiteral("run.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+               QCoreApplication::applicationName().toUtf8() + '\n' +
+               QSysInfo::machineHostName().toUtf8() + '\n');
+    lock.close();
+    const auto window = MakeWindow();
+    AnswerBoxes answer({QMessageBox::Ignore});
+    EXPECT_FALSE(window->OfferKeptRun());
+    EXPECT_EQ(answer.texts.size(), 1);
+    // A live window's lock does hide it.
+    const auto holder = MakeWindow();
+    EXPECT_TRUE(WaitFor([&] { return answer.texts.size() == 1; }));
+}
+
+// One line that cannot be read (a status this program does not know, a damaged line) costs that
+// line only; a journal that cannot be read at all is kept and said, never removed.
+TEST_F(KeptRuns, AJournalThatCannotBeReadIsKeptAndSaid) {
+    LeaveRun(kTwo + QStringLiteral("359000000000001\n"));
+    const QString folder = OnlyKeptFolder();
+    const QString records = QDir(folder).filePath(QStringLiteral("records.jsonl"));
+    QByteArray lines = ReadFile(records);
+    ASSERT_EQ(lines.count('\n'), 3);
+    const qsizetype second = lines.indexOf('\n') + 1;
+    const QByteArray secondLine = lines.mid(second, lines.indexOf('\n', second) + 1 - second);
+    QByteArray unknown = secondLine;
+    const qsizetype status = unknown.indexOf("\"status\":\"") + 10;
+    unknown.replace(status, unknown.indexOf('"', status) - status, "later");
+    ASSERT_NE(unknown, secondLine);
+    lines.replace(secondLine, unknown);
+    lines += "{\"identifier\":\n";
+    {
+        QFile file(records);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines);
+    }
     {
         const auto window = MakeWindow();
-        window->PasteList(QStringLiteral("013469002773804\n359000000000002\n"));
-    } // the window goes without closing, as in a crash
-    const auto window = MakeWindow();
-    MessageBox::setNextAnswer(MessageBox::No);
-    EXPECT_FALSE(window->OfferUnfinishedRun());
-    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton);
-    MessageBox::setNextAnswer(MessageBox::Yes);
-    EXPECT_FALSE(MakeWindow()->OfferUnfinishedRun());
-    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::Yes);
+        QSignalSpy ended(&window->Runner(), &ListRunner::Ended);
+        AnswerBoxes answer({QMessageBox::Yes});
+        ASSERT_TRUE(window->OfferKeptRun());
+        EXPECT_TRUE(answer.texts.value(0).endsWith(QStringLiteral("已查完：2/3")))
+            << answer.texts.value(0).toStdString();
+        EXPECT_TRUE(window->notes->toPlainText().contains(QStringLiteral("的第2、4行无法读取")))
+            << window->notes->toPlainText().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 60s));
+        EXPECT_EQ(window->Model().DoneCount(), 3);
+    }
+    EXPECT_TRUE(ReadFile(records).startsWith(lines));
+
+    // Not readable at all (here a folder where the file was): said at each start, kept.
+    QFile::remove(records);
+    ASSERT_TRUE(QDir().mkpath(records));
+    for (int start = 0; start < 2; ++start) {
+        const auto window = MakeWindow();
+        AnswerBoxes answer({QMessageBox::Ok});
+        EXPECT_FALSE(window->OfferKeptRun());
+        EXPECT_TRUE(answer.texts.value(0).contains(QStringLiteral("无法读取")))
+            << answer.texts.value(0).toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("list.txt"))));
+    }
 }
+
+// 最近的查询 opens a kept run later, any of them, and discards one on purpose.
+TEST_F(KeptRuns, TheRecentMenuOpensAKeptRunLater) {
+    LeaveRun(kTwo, false);
+    QTest::qWait(5); // runs are told apart by when they started
+    LeaveRun(QStringLiteral("359000000000001\n"), false);
+    const auto window = MakeWindow();
+    {
+        AnswerBoxes answer({QMessageBox::Ignore});
+        EXPECT_FALSE(window->OfferKeptRun());
+        EXPECT_TRUE(answer.texts.value(0).endsWith(QStringLiteral("已查完：0/1")));
+    }
+    QMenu* menu = window->recentButton->menu();
+    emit menu->aboutToShow();
+    const QList<QAction*> runs = menu->actions();
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_TRUE(runs[0]->text().endsWith(QStringLiteral("已查完：0/1")));
+    EXPECT_TRUE(runs[1]->text().endsWith(QStringLiteral("已查完：0/2")));
+    ASSERT_TRUE(runs[1]->menu());
+    QSignalSpy ended(&window->Runner(), &ListRunner::Ended);
+    runs[1]->menu()->actions().value(0)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 60s));
+    EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
+              kTwo.split(u'\n', Qt::SkipEmptyParts));
+    EXPECT_EQ(window->Model().DoneCount(), 2);
+
+    // The window's own run is not listed; the other one is, and goes when discarded.
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    menu->actions()[0]->menu()->actions().value(1)->trigger();
+    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton);
+    emit menu->aboutToShow();
+    EXPECT_FALSE(menu->actions().value(0)->isEnabled());
+    EXPECT_EQ(menu->actions().value(0)->text(), QStringLiteral("没有保留的查询"));
+}
+
+#ifndef _WIN32
+// Writing a new list's run fails (its folder cannot be made): the window keeps the list it
+// shows, and its journal still holds every row, so an export writes them all.
+TEST_F(KeptRuns, AListThatCannotBeKeptLeavesTheWindowAndItsJournalAgreeing) {
+    const QString real = Path(QStringLiteral("real-runs"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, JournalRoot()));
+    const auto window = MakeWindow();
+    window->PasteList(kTwo);
+    ASSERT_TRUE(RunToEnd(*window));
+    ASSERT_TRUE(QFile::remove(JournalRoot()));
+    WriteFile(QStringLiteral("runs"), "a file where the folder was");
+    {
+        AnswerBoxes answer({QMessageBox::Yes, QMessageBox::Ok});
+        window->PasteList(QStringLiteral("359000000000001\n"));
+        EXPECT_TRUE(answer.texts.value(1).contains(QStringLiteral("现在的清单保持不变")))
+            << answer.texts.value(1).toStdString();
+    }
+    EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
+              kTwo.split(u'\n', Qt::SkipEmptyParts));
+    EXPECT_EQ(window->Model().DoneCount(), 2);
+    const QString out = Path(QStringLiteral("out.csv"));
+    ASSERT_TRUE(window->ExportTo(out));
+    EXPECT_EQ(ReadFile(out).count("\r\n"), 3);
+}
+#endif
 
 } // namespace
 } // namespace xjt::list::test
