@@ -90,6 +90,21 @@ bool Sync(Handle handle) {
     return FlushFileBuffers(handle);
 }
 
+// Places the next write at `size`, the file's end.
+bool AtEnd(Handle handle, qint64 size) {
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    return SetFilePointerEx(handle, end, nullptr, FILE_BEGIN);
+}
+
+// Cuts the file to `size` bytes (the handle needs write access), synced.
+bool CutTo(Handle handle, qint64 size) {
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    return SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle) &&
+           FlushFileBuffers(handle);
+}
+
 bool CloseNative(Handle handle) {
     return CloseHandle(handle);
 }
@@ -124,6 +139,15 @@ bool WriteAll(Handle handle, QByteArrayView bytes) {
 
 bool Sync(Handle handle) {
     return fsync(handle) == 0;
+}
+
+// Opened to append: every write goes to the end.
+bool AtEnd(Handle, qint64) {
+    return true;
+}
+
+bool CutTo(Handle handle, qint64 size) {
+    return ftruncate(handle, size) == 0 && fsync(handle) == 0;
 }
 
 bool CloseNative(Handle handle) {
@@ -406,7 +430,8 @@ QString RecordFile::Append(QByteArrayView bytes) {
 #ifdef _WIN32
     HandleGuard file(INVALID_HANDLE_VALUE);
     WhileHeld(path_, notice_, [&] {
-        file.Reset(OpenExisting(path_, FILE_APPEND_DATA, FILE_SHARE_READ));
+        // Written at its end, and cut back when a write fails: write access, not append only.
+        file.Reset(OpenExisting(path_, GENERIC_WRITE, FILE_SHARE_READ));
         return file.Ok();
     });
 #else
@@ -425,9 +450,20 @@ QString RecordFile::Append(QByteArrayView bytes) {
     }
     qint64 size = 0;
     const std::optional<FileIdentity> identity = IdentityOfHandle(file.get(), &size);
-    if (!identity || *identity != identity_ || size != size_)
+    // What a failed append of ours left (a full disk) is cut off before the next one.
+    const bool ownTail = tornTail_ && size > size_;
+    if (!identity || *identity != identity_ || (size != size_ && !ownTail))
         return ReplacedMessage(path_);
-    if (!WriteAll(file.get(), bytes) || !Sync(file.get()) || !file.Close())
+    if (ownTail && !CutTo(file.get(), size_))
+        return Failed(QStringLiteral("写入"), LastError());
+    tornTail_ = false;
+    if (!AtEnd(file.get(), size_) || !WriteAll(file.get(), bytes) || !Sync(file.get())) {
+        const unsigned long error = LastError();
+        // The file is left as it was, so that the next record can be written once there is room.
+        tornTail_ = !CutTo(file.get(), size_);
+        return Failed(QStringLiteral("写入"), error);
+    }
+    if (!file.Close())
         return Failed(QStringLiteral("写入"), LastError());
     size_ += bytes.size();
     return {};

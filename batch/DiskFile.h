@@ -56,7 +56,9 @@ public:
     QString Replace(QByteArrayView bytes);
     // Takes the file as it is now, cut to `size` bytes (a torn last record dropped).
     QString Adopt(qint64 size);
-    // Appends `bytes` and syncs them; fails when the file is no longer the one last written.
+    // Appends `bytes` and syncs them; fails when the file is no longer the one last written. A
+    // failed append (a full disk) leaves the file as it was, or the next append cuts off what it
+    // left: once there is room again, appending goes on.
     QString Append(QByteArrayView bytes);
 
     // Empty while the file is still the one last written, otherwise what became of it.
@@ -74,6 +76,7 @@ private:
     WaitNotice notice_;
     FileIdentity identity_;
     qint64 size_ = 0;
+    bool tornTail_ = false; // a failed append left bytes after size_
 };
 
 } // namespace xjt::batch

@@ -18,6 +18,12 @@
 #include <QPushButton>
 #include <QSysInfo>
 
+#include <csignal>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 namespace xjt::list::test {
 namespace {
 
@@ -402,6 +408,52 @@ TEST_F(KeptRuns, TheRecentMenuOpensAKeptRunLater) {
     EXPECT_FALSE(menu->actions().value(0)->isEnabled());
     EXPECT_EQ(menu->actions().value(0)->text(), QStringLiteral("没有保留的查询"));
 }
+
+#ifndef _WIN32
+// The disk fills during a run (here the system's file size limit, which fails a write part way
+// as a full disk does): the run stops and says why; once there is room, 开始 goes on, and the
+// journal holds each record once, whole.
+TEST_F(KeptRuns, AfterAFullDiskTheRunGoesOnOnceThereIsRoom) {
+    site = std::make_unique<TestSite>(SlowSite());
+    const QStringList devices = Devices(6);
+    const auto window = MakeWindow();
+    window->PasteList(devices.join(u'\n'));
+    const QString records =
+        QDir(window->Journal()->Folder()).filePath(QStringLiteral("records.jsonl"));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    qint64 sizeWhenFull = -1;
+    {
+        DuringRun steps;
+        steps.Then([&] { return JournalLines(*window).size() == 2; },
+                   [&] {
+                       sizeWhenFull = QFileInfo(records).size();
+                       rlimit full = saved;
+                       full.rlim_cur = static_cast<rlim_t>(sizeWhenFull + 40);
+                       ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+                       MessageBox::setNextAnswer(MessageBox::Ok);
+                   });
+        EXPECT_TRUE(RunToEnd(*window));
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton) << "the failure was said";
+    EXPECT_EQ(window->Model().DoneCount(), 2);
+    EXPECT_EQ(QFileInfo(records).size(), sizeWhenFull) << "what the failed write left is cut off";
+
+    ASSERT_TRUE(RunToEnd(*window));
+    EXPECT_EQ(window->Model().DoneCount(), 6);
+    const QList<QByteArray> lines = JournalLines(*window);
+    QStringList identifiers;
+    for (const QByteArray& line : lines) {
+        const std::optional<batch::BatchRecord> record = batch::RecordFromJsonLine(line);
+        ASSERT_TRUE(record) << line.toStdString();
+        identifiers << record->identifier;
+    }
+    EXPECT_EQ(identifiers, devices);
+}
+#endif
 
 #ifndef _WIN32
 // Writing a new list's run fails (its folder cannot be made): the window keeps the list it
