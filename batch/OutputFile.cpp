@@ -86,6 +86,14 @@ TableReadBack ReadJsonLinesBack(QIODevice& file) {
 
 } // namespace
 
+QString HoldsResultsMessage(const QString& path, qsizetype records) {
+    return QStringLiteral(
+               "输出文件 %1 里已有上次查询的%2个结果，没有改动它：要接着查询（跳过已查到的"
+               "号码）请加 --resume；要重新开始、丢掉这些结果请加 --force")
+        .arg(path)
+        .arg(records);
+}
+
 TableReadBack ReadTableBack(QIODevice& file, OutputFormat format) {
     return format == OutputFormat::Csv ? ReadCsvBack(file) : ReadJsonLinesBack(file);
 }
@@ -99,6 +107,11 @@ std::unique_ptr<OutputFile> OutputFile::Open(const QString& path, Options option
     if (table->options_.lock) {
         table->lock_ = LockOutput(path, error);
         if (!table->lock_)
+            return nullptr;
+    }
+    if (table->options_.refuseResults && !table->options_.resume) {
+        error = table->Refusal();
+        if (!error.isEmpty())
             return nullptr;
     }
     error = table->options_.resume && QFile::exists(path) ? table->ReadBack() : table->Start();
@@ -115,6 +128,17 @@ QByteArray OutputFile::Header() const {
 
 QString OutputFile::Key(const QString& identifier) const {
     return options_.format == OutputFormat::Csv ? FormulaGuarded(identifier) : identifier;
+}
+
+// A table of this program's with records in it is not replaced unasked.
+QString OutputFile::Refusal() const {
+    QFile file(file_.Path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const TableReadBack table = ReadTableBack(file, options_.format);
+    if (!table.error.isEmpty() || table.answered.isEmpty())
+        return {};
+    return HoldsResultsMessage(file_.Path(), table.answered.size());
 }
 
 QString OutputFile::Start() {

@@ -1,6 +1,7 @@
 #include "XlsxOutputFile.h"
 
 #include "DiskFile.h"
+#include "OutputFile.h"
 #include "XlsxTable.h"
 
 #include <QFile>
@@ -24,7 +25,8 @@ XlsxOutputFile::XlsxOutputFile(QString path, ByteSink out)
     , out_(std::move(out)) {}
 
 std::unique_ptr<XlsxOutputFile> XlsxOutputFile::Open(const QString& path, bool resume,
-                                                     QString& error, WaitNotice notice) {
+                                                     QString& error, WaitNotice notice,
+                                                     bool refuseResults) {
     std::unique_ptr<XlsxOutputFile> table(new XlsxOutputFile(path, {}));
     table->notice_ = std::move(notice);
     table->lock_ = LockOutput(path, error);
@@ -34,6 +36,16 @@ std::unique_ptr<XlsxOutputFile> XlsxOutputFile::Open(const QString& path, bool r
     if (resume && QFile::exists(path) && !QFile::exists(journal)) {
         error = QStringLiteral("找不到 %1 的记录文件 %2，不能接着写").arg(path, journal);
         return nullptr;
+    }
+    if (refuseResults && !resume && QFile::exists(journal)) {
+        QFile file(journal);
+        if (file.open(QIODevice::ReadOnly)) {
+            const std::size_t records = ReadJournalBack(file).records.size();
+            if (records > 0) {
+                error = HoldsResultsMessage(path, static_cast<qsizetype>(records));
+                return nullptr;
+            }
+        }
     }
     table->journal_ = RecordJournal::Open(journal, resume, error);
     if (!table->journal_)

@@ -24,9 +24,10 @@ public:
     static QString JournalPath(const QString& path);
 
     // The table in the file `path`: a new one, or with `resume` the one its journal holds. Empty
-    // and an error text when neither can be done.
+    // and an error text when neither can be done, or when `refuseResults` and a new table would
+    // replace one whose journal holds records.
     static std::unique_ptr<XlsxOutputFile> Open(const QString& path, bool resume, QString& error,
-                                                WaitNotice notice = {});
+                                                WaitNotice notice = {}, bool refuseResults = false);
     // The table for standard output: made whole at the end and handed to `out` then.
     static std::unique_ptr<XlsxOutputFile> OpenForStream(ByteSink out, QString& error);
 

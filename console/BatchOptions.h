@@ -20,6 +20,7 @@ struct BatchOptions {
     QString outputPath;       // empty: standard output
     batch::OutputFormat format = batch::OutputFormat::Csv;
     bool resume = false;
+    bool force = false; // start the output afresh even when it holds an earlier run's results
     bool quiet = false;
     QString queryBaseUrl;   // the lookup site's home page
     QString serviceBaseUrl; // the base of the service pages

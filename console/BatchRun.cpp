@@ -23,11 +23,12 @@ std::unique_ptr<batch::OutputTable> OpenTable(const BatchOptions& options,
         return options.outputPath.isEmpty()
                    ? batch::XlsxOutputFile::OpenForStream(console.table, error)
                    : batch::XlsxOutputFile::Open(options.outputPath, options.resume, error,
-                                                 console.message);
+                                                 console.message, !options.force);
     if (options.outputPath.isEmpty())
         return StdoutTable::Open(options.format, console.table, error);
-    return batch::OutputFile::Open(options.outputPath,
-                                   {options.format, options.resume, true, console.message}, error);
+    return batch::OutputFile::Open(
+        options.outputPath, {options.format, options.resume, true, console.message, !options.force},
+        error);
 }
 
 batch::BatchRecord SkippedRecord(const QString& identifier) {
@@ -186,7 +187,11 @@ void BatchRun::Summarise(int answered, const QStringList& failed, bool interrupt
         options_.outputPath.isEmpty()
             ? QStringLiteral("；表格已写到标准输出")
             : QStringLiteral("；表格在 %1").arg(QFileInfo(options_.outputPath).absoluteFilePath());
-    if (!failed.isEmpty() && !options_.outputPath.isEmpty())
+    if (interrupted && !options_.outputPath.isEmpty())
+        summary +=
+            QStringLiteral("（再运行一次并加上 --resume 可接着查询%1）")
+                .arg(failed.isEmpty() ? QString() : QStringLiteral("，并重新查询失败的号码"));
+    else if (!failed.isEmpty() && !options_.outputPath.isEmpty())
         summary += QStringLiteral("（再运行一次并加上 --resume 可重新查询失败的号码）");
     console_.message(summary + u'\n');
 }

@@ -203,6 +203,52 @@ TEST_F(OutputFileRun, ASecondRunOnTheSameOutputFileIsRefused) {
     }
 }
 
+// The same output again without --resume: the table and its journal are left as they are, and
+// the refusal names both ways on; --force starts over, --resume goes on.
+TEST_F(OutputFileRun, ARerunOverResultsIsRefusedUnlessToldHowToGoOn) {
+    QStringList ten;
+    for (int i = 0; i < 10; ++i)
+        ten << QStringLiteral("3590000000%1").arg(i, 5, 10, QLatin1Char('0'));
+    const QString tenList = WriteFile(QStringLiteral("ten.txt"), ten.join(u'\n').toUtf8());
+    const QString oneList = WriteFile(QStringLiteral("one.txt"), "013469002773804\n");
+    int number = 0;
+    for (const OutputFormat format :
+         {OutputFormat::Csv, OutputFormat::JsonLines, OutputFormat::Xlsx}) {
+        SCOPED_TRACE(int(format));
+        const QString out = Path(QStringLiteral("again-%1").arg(number++));
+        const QString kept = format == OutputFormat::Xlsx ? out + QStringLiteral(".jsonl") : out;
+        const auto run = [&](const QString& list, bool resume, bool force) {
+            site = std::make_unique<TestSite>();
+            console::BatchOptions options = Options(list, out);
+            options.format = format;
+            options.resume = resume;
+            options.force = force;
+            return Run(options);
+        };
+        ASSERT_EQ(run(tenList, false, false).status, console::kAllAnswered);
+        const QByteArray table = ReadFile(out);
+        const QByteArray journal = ReadFile(kept);
+
+        const RunResult refused = run(oneList, false, false);
+        EXPECT_EQ(refused.status, console::kUsageError);
+        EXPECT_TRUE(refused.messages.contains(QStringLiteral("已有上次查询的10个结果")))
+            << refused.messages.toStdString();
+        EXPECT_TRUE(refused.messages.contains(QStringLiteral("--resume")));
+        EXPECT_TRUE(refused.messages.contains(QStringLiteral("--force")));
+        EXPECT_TRUE(site->Requests().empty());
+        EXPECT_EQ(ReadFile(out), table);
+        EXPECT_EQ(ReadFile(kept), journal);
+
+        const RunResult resumed = run(oneList, true, false);
+        EXPECT_EQ(resumed.status, console::kAllAnswered) << resumed.messages.toStdString();
+        EXPECT_TRUE(ReadFile(kept).startsWith(journal));
+
+        const RunResult forced = run(oneList, false, true);
+        EXPECT_EQ(forced.status, console::kAllAnswered) << forced.messages.toStdString();
+        EXPECT_LT(ReadFile(kept).size(), journal.size());
+    }
+}
+
 // A run that was killed leaves its lock file; what it says (a process id the system has since
 // given to a live process, another host name) never keeps the next run out: only a live holder's
 // lock does.
