@@ -13,6 +13,7 @@
 
 #include <QStringDecoder>
 #else
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -58,6 +59,13 @@ QString WriteBytes(std::FILE* stream, const QByteArray& bytes) {
 }
 
 } // namespace
+
+void FailWritesToAClosedPipe() {
+#ifndef _WIN32
+    // Windows has no such signal: a write to a closed pipe fails with ERROR_NO_DATA there.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
 
 void WriteToStderr(const QString& text) {
 #ifdef _WIN32

@@ -9,6 +9,10 @@ namespace xjt::console {
 // through WriteConsoleW, so Chinese reads right whatever the console's code page; to a file or
 // a pipe, and everywhere else, it goes as UTF-8.
 
+// A reader that goes (a closed pipe) makes a write fail with EPIPE, reported as any failed
+// write, rather than end the program with SIGPIPE. Called first thing in main.
+void FailWritesToAClosedPipe();
+
 // Writes `text` to standard error, as it is (no line break added).
 void WriteToStderr(const QString& text);
 // Writes UTF-8 bytes to standard output (a byte-order mark is dropped on a console); empty on
