@@ -273,6 +273,24 @@ QString SystemErrorWords(unsigned long code) {
 #endif
 }
 
+bool IsStream(const QString& path) {
+#ifdef _WIN32
+    const QString name = QFileInfo(path).completeBaseName().toUpper();
+    static const QStringList devices{QStringLiteral("NUL"), QStringLiteral("CON"),
+                                     QStringLiteral("PRN"), QStringLiteral("AUX")};
+    const bool numbered =
+        name.size() == 4 &&
+        (name.startsWith(QStringLiteral("COM")) || name.startsWith(QStringLiteral("LPT"))) &&
+        name[3].isDigit();
+    return devices.contains(name) || numbered ||
+           QDir::toNativeSeparators(path).startsWith(QStringLiteral("\\\\.\\"));
+#else
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode) &&
+           !S_ISDIR(info.st_mode);
+#endif
+}
+
 QString RealPath(const QString& path) {
     QFileInfo info(path);
     // A chain of links ends within a few; a loop is left as it is, and fails when opened.

@@ -28,6 +28,11 @@ std::optional<FileIdentity> IdentityOf(const QString& path);
 QString ErrnoWords(int code);
 QString SystemErrorWords(unsigned long code);
 
+// True when `path` names no regular file but something written as a stream: a FIFO, a device
+// (/dev/null, /dev/full, /dev/stdout; NUL or CON on Windows). Such a file is opened and written
+// in order, never replaced, truncated or locked.
+bool IsStream(const QString& path);
+
 // The file a path names, links followed (to a target that may not exist yet), absolute.
 QString RealPath(const QString& path);
 

@@ -98,9 +98,10 @@ TableReadBack ReadTableBack(QIODevice& file, OutputFormat format) {
     return format == OutputFormat::Csv ? ReadCsvBack(file) : ReadJsonLinesBack(file);
 }
 
+// Through a link the table is written to the link's target: the link stays a link.
 OutputFile::OutputFile(const QString& path, Options options)
     : options_(std::move(options))
-    , file_(path, options_.notice) {}
+    , file_(RealPath(path), options_.notice) {}
 
 std::unique_ptr<OutputFile> OutputFile::Open(const QString& path, Options options, QString& error) {
     std::unique_ptr<OutputFile> table(new OutputFile(path, std::move(options)));

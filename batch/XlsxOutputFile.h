@@ -28,8 +28,10 @@ public:
     // replace one whose journal holds records.
     static std::unique_ptr<XlsxOutputFile> Open(const QString& path, bool resume, QString& error,
                                                 WaitNotice notice = {}, bool refuseResults = false);
-    // The table for standard output: made whole at the end and handed to `out` then.
-    static std::unique_ptr<XlsxOutputFile> OpenForStream(ByteSink out, QString& error);
+    // The table for standard output, or another stream named `where`: made whole at the end and
+    // handed to `out` then.
+    static std::unique_ptr<XlsxOutputFile>
+    OpenForStream(ByteSink out, QString& error, QString where = QStringLiteral("标准输出"));
 
     // What resuming dropped from the journal, for the user; empty when nothing.
 
@@ -44,6 +46,7 @@ private:
 
     QString path_;
     ByteSink out_;        // set for standard output
+    QString where_;       // what `out_` is, for its errors
     QTemporaryDir spool_; // the journal and the table, for standard output
     WaitNotice notice_;   // while another program holds the workbook open
     std::unique_ptr<FileLock> lock_;

@@ -1,5 +1,6 @@
 #include "BatchRun.h"
 
+#include "ConsoleOutput.h"
 #include "ExitStatus.h"
 #include "StdoutTable.h"
 #include "batch/BatchLookup.h"
@@ -19,6 +20,20 @@ namespace {
 
 std::unique_ptr<batch::OutputTable> OpenTable(const BatchOptions& options,
                                               const BatchConsole& console, QString& error) {
+    if (!options.outputPath.isEmpty() && batch::IsStream(options.outputPath)) {
+        if (options.resume) {
+            error = QStringLiteral("输出 %1 不是普通文件（是设备或管道），不能用 --resume 接着写")
+                        .arg(options.outputPath);
+            return nullptr;
+        }
+        const batch::ByteSink stream = OpenStreamOutput(options.outputPath, error);
+        if (!stream)
+            return nullptr;
+        const QString where = QStringLiteral("输出文件 %1").arg(options.outputPath);
+        if (options.format == batch::OutputFormat::Xlsx)
+            return batch::XlsxOutputFile::OpenForStream(stream, error, where);
+        return StdoutTable::Open(options.format, stream, error, where);
+    }
     if (options.format == batch::OutputFormat::Xlsx)
         return options.outputPath.isEmpty()
                    ? batch::XlsxOutputFile::OpenForStream(console.table, error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batch/OutputTable.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,6 +20,10 @@ void WriteToStderr(const QString& text);
 // Writes UTF-8 bytes to standard output (a byte-order mark is dropped on a console); empty on
 // success, otherwise why not (the disk is full, the reading program has gone, ...).
 QString WriteToStdout(const QByteArray& utf8);
+// The stream (a FIFO, a device) `path` names, opened to write: each piece is written and
+// flushed, its failure told in Chinese. Empty and an error text when it cannot be opened.
+batch::ByteSink OpenStreamOutput(const QString& path, QString& error);
+
 // True when standard input is a terminal or console: someone would type the list.
 bool StdinIsTerminal();
 // True when standard error is a terminal or console, where progress can redraw one line.

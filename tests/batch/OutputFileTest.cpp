@@ -13,7 +13,10 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 #endif
 
 namespace xjt::batch::test {
@@ -248,6 +251,90 @@ TEST_F(OutputFileRun, ARerunOverResultsIsRefusedUnlessToldHowToGoOn) {
         EXPECT_LT(ReadFile(kept).size(), journal.size());
     }
 }
+
+#ifndef _WIN32
+// --output names a link: the table goes to its target and the link stays; a second run through
+// another name of the same file meets the first one's lock.
+TEST_F(OutputFileRun, AnOutputThroughALinkWritesItsTargetAndSharesItsLock) {
+    int number = 0;
+    for (const OutputFormat format :
+         {OutputFormat::Csv, OutputFormat::JsonLines, OutputFormat::Xlsx}) {
+        SCOPED_TRACE(int(format));
+        const QString target = Path(QStringLiteral("target-%1").arg(number));
+        const QString link = Path(QStringLiteral("link-%1").arg(number++));
+        ASSERT_TRUE(QFile::link(target, link));
+        site = std::make_unique<TestSite>();
+        console::BatchOptions options =
+            Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), link);
+        options.format = format;
+        const RunResult result = Run(options);
+        EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_FALSE(ReadFile(target).isEmpty());
+
+        FileLock::Result locked = FileLock::Result::Failed;
+        QString why;
+        const std::unique_ptr<FileLock> otherRun =
+            FileLock::TryLock(target + QStringLiteral(".lock"), locked, why);
+        ASSERT_TRUE(otherRun);
+        options.force = true;
+        const RunResult second = Run(options);
+        EXPECT_EQ(second.status, console::kUsageError);
+        EXPECT_TRUE(second.messages.contains(QStringLiteral("另一个查询正在写输出文件")))
+            << second.messages.toStdString();
+    }
+}
+
+// --output names a FIFO or a device: written as a stream, never replaced by a file; a device that
+// takes nothing (/dev/full) ends the run with status 2, said in Chinese.
+TEST_F(OutputFileRun, AnOutputThatIsAFifoOrADeviceIsWrittenAsAStream) {
+    const QString fifo = Path(QStringLiteral("table.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const OutputFormat format :
+         {OutputFormat::Csv, OutputFormat::JsonLines, OutputFormat::Xlsx}) {
+        SCOPED_TRACE(int(format));
+        QByteArray read;
+        std::thread reader([&] {
+            QFile file(fifo);
+            if (file.open(QIODevice::ReadOnly))
+                read = file.readAll(); // until the run closes its end
+        });
+        site = std::make_unique<TestSite>();
+        console::BatchOptions options =
+            Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), fifo);
+        options.format = format;
+        const RunResult result = Run(options);
+        reader.join();
+        EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+        EXPECT_TRUE(read.contains(format == OutputFormat::Xlsx ? QByteArray("PK")
+                                                               : QByteArray("013469002773804")));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        EXPECT_FALSE(QFile::exists(fifo + QStringLiteral(".lock")));
+    }
+
+    for (const char* device : {"/dev/null", "/dev/full"}) {
+        SCOPED_TRACE(device);
+        site = std::make_unique<TestSite>();
+        const QString path = QString::fromLatin1(device);
+        const RunResult result =
+            Run(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), path));
+        if (path == QStringLiteral("/dev/full")) {
+            EXPECT_EQ(result.status, console::kUsageError);
+            EXPECT_TRUE(
+                result.messages.contains(QStringLiteral("无法写入输出文件 /dev/full：磁盘已满")))
+                << result.messages.toStdString();
+        } else {
+            EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(device, &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lock")));
+    }
+}
+#endif
 
 // A run that was killed leaves its lock file; what it says (a process id the system has since
 // given to a live process, another host name) never keeps the next run out: only a live holder's
