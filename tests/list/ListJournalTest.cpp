@@ -19,6 +19,7 @@
 #include <QSysInfo>
 
 #include <csignal>
+#include <random>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -33,40 +34,6 @@ using loopback::Request;
 const char kChildSite[] = "XJT_KILLED_RUN_SITE";
 const char kChildRoot[] = "XJT_KILLED_RUN_ROOT";
 const char kChildList[] = "XJT_KILLED_RUN_LIST";
-
-QStringList Devices(int count) {
-    QStringList devices;
-    for (int i = 0; i < count; ++i)
-        devices << QStringLiteral("3590000000%1").arg(i, 5, 10, QLatin1Char('0'));
-    return devices;
-}
-
-// Pages of its own, each a little late, so that the run is still going when it is killed. Each
-// request gets its page by what it asks for: a killed window may leave a token request without
-// its result request.
-TestSite::Override SlowSite() {
-    return [](const Request& request, int number) -> std::optional<Reply> {
-        Reply reply =
-            request.head.starts_with("POST ")
-                ? batch::test::DeviceRowsPage({{QStringLiteral("型号"), QStringLiteral("iPhone")}})
-                : batch::test::TokenPage(QStringLiteral("t%1").arg(number));
-        reply.delay = 20ms;
-        return reply;
-    };
-}
-
-// The journal lines of every run under `root`.
-int JournalLinesUnder(const QString& root) {
-    int lines = 0;
-    QDirIterator runs(root, {QStringLiteral("records.jsonl")}, QDir::Files,
-                      QDirIterator::Subdirectories);
-    while (runs.hasNext()) {
-        QFile file(runs.next());
-        if (file.open(QIODevice::ReadOnly))
-            lines += static_cast<int>(file.readAll().count('\n'));
-    }
-    return lines;
-}
 
 // The window the parent test kills: run in a process of its own by that test.
 TEST(KilledRunChild, DISABLED_Window) {
@@ -407,6 +374,208 @@ TEST_F(KeptRuns, TheRecentMenuOpensAKeptRunLater) {
     emit menu->aboutToShow();
     EXPECT_FALSE(menu->actions().value(0)->isEnabled());
     EXPECT_EQ(menu->actions().value(0)->text(), QStringLiteral("没有保留的查询"));
+}
+
+// The window the random-moment test kills, in a process of its own: a list looked up to its end,
+// exported, then replaced by another list that is looked up in turn. Before the export and the
+// replacement it leaves a mark, so that the parent can kill it during either.
+const char kScriptSite[] = "XJT_KILL_SITE";
+const char kScriptRoot[] = "XJT_KILL_ROOT";
+const char kScriptFolder[] = "XJT_KILL_FOLDER";
+
+void RunWindowToEnd(ListWindow& window) {
+    QSignalSpy ended(&window.Runner(), &ListRunner::Ended);
+    window.Start();
+    ended.wait(60000);
+}
+
+void Mark(const QString& folder, const char* name) {
+    QFile mark(QDir(folder).filePath(QString::fromLatin1(name)));
+    mark.open(QIODevice::WriteOnly);
+}
+
+TEST(KilledAnyTimeChild, DISABLED_Window) {
+    const QString siteAddress = qEnvironmentVariable(kScriptSite);
+    if (siteAddress.isEmpty())
+        GTEST_SKIP() << "started only by KilledAnyTime.NothingIsLostOrDoubledAndTheOfferIsMade";
+    const QString folder = qEnvironmentVariable(kScriptFolder);
+    ListWindow window({siteAddress, batch::test::kServiceBase}, qEnvironmentVariable(kScriptRoot));
+    window.pauseBox->setValue(0);
+    window.show();
+    window.OpenList(QDir(folder).filePath(QStringLiteral("first.txt")));
+    RunWindowToEnd(window);
+    Mark(folder, "exporting");
+    window.ExportTo(QDir(folder).filePath(QStringLiteral("export.csv")));
+    Mark(folder, "replacing");
+    MessageBox::setNextAnswer(MessageBox::Yes); // 用新的清单替换现在的清单吗？
+    window.OpenList(QDir(folder).filePath(QStringLiteral("second.txt")));
+    RunWindowToEnd(window);
+    QTest::qWait(120000);
+}
+
+// A run folder as the killed window left it.
+struct LeftRun {
+    QStringList list;
+    QStringList recorded; // the identifiers of the journal's whole lines, in order
+    bool exported = false;
+};
+
+std::vector<LeftRun> RunsLeftUnder(const QString& root) {
+    std::vector<LeftRun> runs;
+    for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir folder(QDir(root).filePath(name));
+        LeftRun run;
+        QFile list(folder.filePath(QStringLiteral("list.txt")));
+        if (list.open(QIODevice::ReadOnly))
+            run.list = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QFile records(folder.filePath(QStringLiteral("records.jsonl")));
+        if (records.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : records.readAll().split('\n')) {
+                if (const auto record = batch::RecordFromJsonLine(line))
+                    run.recorded << record->identifier;
+            }
+        }
+        run.exported = folder.exists(QStringLiteral("exported.txt"));
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+using KilledAnyTime = ListTest;
+
+// The window killed at moments the test draws (after a number of records, or a bounded random
+// delay after the export or the list replacement began; the seed is printed), each time
+// restarted and counted: nothing lost, nothing doubled, the offer made whenever there is
+// something to offer, and the restored run goes on to its end asking only for what was not done.
+TEST_F(KilledAnyTime, NothingIsLostOrDoubledAndTheOfferIsMade) {
+    constexpr int kMoments = 24;
+    constexpr int kListSize = 8;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 draw(seed);
+    site = std::make_unique<TestSite>(SlowSite(5ms));
+    const QStringList first = Devices(kListSize);
+    QStringList second;
+    for (const QString& identifier : Devices(kListSize * 2).mid(kListSize))
+        second << identifier;
+    const QString folder = Path(QStringLiteral("script"));
+
+    for (int moment = 0; moment < kMoments; ++moment) {
+        enum Kind { MidRun, AfterLastRow, DuringExport, DuringReplacement };
+        const auto kind = static_cast<Kind>(moment % 4);
+        SCOPED_TRACE(testing::Message() << "moment " << moment << " kind " << int(kind));
+        QDir(folder).removeRecursively();
+        QDir(JournalRoot()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteFile(QStringLiteral("script/first.txt"), first.join(u'\n').toUtf8());
+        WriteFile(QStringLiteral("script/second.txt"), second.join(u'\n').toUtf8());
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kScriptSite), site->Base());
+        environment.insert(QString::fromLatin1(kScriptRoot), JournalRoot());
+        environment.insert(QString::fromLatin1(kScriptFolder), folder);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=KilledAnyTimeChild.DISABLED_Window"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        const int records = std::uniform_int_distribution<int>(1, kListSize - 1)(draw);
+        const int delayMs = std::uniform_int_distribution<int>(0, 30)(draw);
+        const auto marked = [&](const char* name) {
+            return QFile::exists(QDir(folder).filePath(QString::fromLatin1(name)));
+        };
+        bool reached = false;
+        switch (kind) {
+        case MidRun:
+            reached = WaitFor([&] { return JournalLinesUnder(JournalRoot()) >= records; }, 60s);
+            break;
+        case AfterLastRow:
+            reached = WaitFor([&] { return JournalLinesUnder(JournalRoot()) >= kListSize; }, 60s);
+            break;
+        case DuringExport:
+            reached = WaitFor([&] { return marked("exporting"); }, 60s);
+            break;
+        case DuringReplacement:
+            reached = WaitFor([&] { return marked("replacing"); }, 60s);
+            break;
+        }
+        ASSERT_TRUE(reached) << "the child never got there";
+        if (kind == DuringExport || kind == DuringReplacement)
+            QTest::qWait(delayMs);
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+
+        // What the disk holds: no identifier twice in a journal, every record of the list's.
+        const std::vector<LeftRun> left = RunsLeftUnder(JournalRoot());
+        bool somethingToOffer = false;
+        int firstDone = 0;
+        for (const LeftRun& run : left) {
+            QStringList unique = run.recorded;
+            unique.removeDuplicates();
+            EXPECT_EQ(unique.size(), run.recorded.size()) << "a record doubled";
+            for (const QString& identifier : run.recorded)
+                EXPECT_TRUE(run.list.contains(identifier)) << identifier.toStdString();
+            if (run.list == first)
+                firstDone = static_cast<int>(run.recorded.size());
+            const bool doneWith = run.exported && run.recorded.size() == run.list.size();
+            somethingToOffer = somethingToOffer || (!run.list.isEmpty() && !doneWith);
+        }
+        // Nothing lost: the first list's records are in its journal, or all in the export.
+        const QByteArray exported = ReadFile(QDir(folder).filePath(QStringLiteral("export.csv")));
+        const bool firstExported = exported.count("\r\n") == kListSize + 1;
+        if (kind != MidRun) {
+            EXPECT_TRUE(firstDone == kListSize || firstExported)
+                << firstDone << " of the first list kept";
+        } else {
+            EXPECT_GE(firstDone, records);
+        }
+        EXPECT_TRUE(somethingToOffer || firstExported);
+
+        const std::size_t askedBefore = site->Requests().size();
+        const auto window = MakeWindow();
+        QSignalSpy ended(&window->Runner(), &ListRunner::Ended);
+        QStringList offered;
+        {
+            AnswerBoxes answer(somethingToOffer ? std::vector{QMessageBox::Yes}
+                                                : std::vector<QMessageBox::StandardButton>{});
+            EXPECT_EQ(window->OfferKeptRun(), somethingToOffer);
+            offered = answer.texts;
+        }
+        if (!somethingToOffer)
+            continue;
+        ASSERT_EQ(offered.size(), 1);
+        const int done = window->Model().DoneCount();
+        const QStringList identifiers = Column(window->Model(), ListModel::kIdentifier);
+        EXPECT_TRUE(identifiers == first || identifiers == second);
+        if (window->Model().FirstWaiting()) {
+            ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 60s));
+        }
+        EXPECT_EQ(window->Model().DoneCount(), kListSize);
+        const QList<QByteArray> lines = JournalLines(*window);
+        QStringList journal;
+        for (const QByteArray& line : lines) {
+            if (const auto record = batch::RecordFromJsonLine(line))
+                journal << record->identifier;
+        }
+        QStringList sorted = journal;
+        sorted.sort();
+        QStringList expected = identifiers;
+        expected.sort();
+        EXPECT_EQ(sorted, expected) << "each identifier once";
+        // Only what was not done is asked again (the killed window's last request may come in
+        // late, for the identifier then in flight, which was not done).
+        const std::vector<loopback::Request> requests = site->Requests();
+        QStringList askedAgain;
+        for (std::size_t i = askedBefore; i < requests.size(); ++i) {
+            const std::string& body = requests[i].body;
+            if (const std::size_t at = body.find("postsn="); at != std::string::npos)
+                askedAgain << QString::fromStdString(body.substr(at + 7));
+        }
+        for (const QString& identifier : journal.mid(0, done))
+            EXPECT_FALSE(askedAgain.contains(identifier)) << identifier.toStdString();
+    }
 }
 
 #ifndef _WIN32
