@@ -5,7 +5,36 @@
 namespace xjt::list {
 
 RowFilter::RowFilter(QObject* parent)
-    : QSortFilterProxyModel(parent) {}
+    : QSortFilterProxyModel(parent) {
+    batch_.setInterval(kBatchGap);
+    connect(&batch_, &QTimer::timeout, this, &RowFilter::PlaceChangedRows);
+}
+
+void RowFilter::setSourceModel(QAbstractItemModel* model) {
+    QSortFilterProxyModel::setSourceModel(model);
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { changed_ = true; });
+}
+
+void RowFilter::SetBatched(bool batched) {
+    if (batched == batch_.isActive())
+        return;
+    if (batched) {
+        changed_ = false;
+        setDynamicSortFilter(false);
+        batch_.start();
+        return;
+    }
+    batch_.stop();
+    setDynamicSortFilter(true); // sorts and filters once, now
+}
+
+void RowFilter::PlaceChangedRows() {
+    // Only a sort column or a filter can move or hide a row that changed.
+    if (!changed_ || (sortColumn() < 0 && show_ == Show::All))
+        return;
+    changed_ = false;
+    invalidate();
+}
 
 void RowFilter::SetShow(Show show) {
     show_ = show;
