@@ -221,7 +221,7 @@ TEST_F(OutputFileRun, ARerunOverResultsIsRefusedUnlessToldHowToGoOn) {
         const QString out = Path(QStringLiteral("again-%1").arg(number++));
         const QString kept = format == OutputFormat::Xlsx ? out + QStringLiteral(".jsonl") : out;
         const auto run = [&](const QString& list, bool resume, bool force) {
-            site = std::make_unique<TestSite>();
+            site = std::make_unique<TestSite>(RowsFor());
             console::BatchOptions options = Options(list, out);
             options.format = format;
             options.resume = resume;
