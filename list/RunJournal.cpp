@@ -23,6 +23,9 @@ const QString kSourceFile = QStringLiteral("source.txt");
 const QString kRecordsFile = QStringLiteral("records.jsonl");
 const QString kExportedFile = QStringLiteral("exported.txt");
 const QString kLockFile = QStringLiteral("run.lock");
+// Marks a run being removed: a removal cut short (a kill between two files) is finished by the
+// next look, never taken for a run to offer.
+const QString kRemovingFile = QStringLiteral("removing");
 
 // A killed window's lock goes with its process: a folder whose lock is free is no live window's.
 std::unique_ptr<FileLock> LockFolder(const QString& folder, bool& held) {
@@ -150,6 +153,10 @@ std::vector<RunJournal::Kept> RunJournal::FindKept(const QString& root) {
                      QStringLiteral("无法打开 %1").arg(QDir::toNativeSeparators(folder))});
             continue; // another window's
         }
+        if (QFile::exists(QDir(folder).filePath(kRemovingFile))) {
+            RunJournal(folder, std::move(lock)).Remove();
+            continue;
+        }
         Kept kept = Look(folder);
         const bool doneWith = kept.error.isEmpty() && kept.Finished() && kept.exported;
         if (HoldsNothing(folder) || doneWith) {
@@ -259,10 +266,15 @@ QString RunJournal::ForEach(const RecordVisitor& visit) const {
 
 void RunJournal::Remove() {
     records_.reset();
+    const QDir folder(folder_);
+    QFile removing(folder.filePath(kRemovingFile));
+    removing.open(QIODevice::WriteOnly);
+    removing.close();
     for (const QString& name : {kListFile, kSourceFile, kRecordsFile, kExportedFile})
-        QFile::remove(QDir(folder_).filePath(name));
+        QFile::remove(folder.filePath(name));
     lock_->RemoveWhenReleased();
     lock_.reset();
+    QFile::remove(folder.filePath(kRemovingFile));
     QDir().rmdir(folder_);
 }
 

@@ -424,6 +424,8 @@ std::vector<LeftRun> RunsLeftUnder(const QString& root) {
     std::vector<LeftRun> runs;
     for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QDir folder(QDir(root).filePath(name));
+        if (folder.exists(QStringLiteral("removing")))
+            continue; // killed while it removed a run it was done with
         LeftRun run;
         QFile list(folder.filePath(QStringLiteral("list.txt")));
         if (list.open(QIODevice::ReadOnly))
