@@ -498,7 +498,8 @@ void ListWindow::ChooseFileToExport() {
 bool ListWindow::ExportTo(const QString& path) {
     if (!journal_)
         return false;
-    if (const QString error = ExportTable(*journal_, path, FormatOfName(path)); !error.isEmpty()) {
+    if (const QString error = ExportTable(*journal_, path, batch::FormatOfName(path));
+        !error.isEmpty()) {
         MessageBox::warning(kCaption, error);
         return false;
     }

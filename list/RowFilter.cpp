@@ -42,17 +42,13 @@ void RowFilter::SetShow(Show show) {
 }
 
 bool RowFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (show_ == Show::All)
+        return true; // asked for every row of a paste of 100,000: nothing to look at
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    const bool done = index.data(ListModel::kStateRole).toInt() == static_cast<int>(RowState::Done);
-    switch (show_) {
-    case Show::All:
-        return true;
-    case Show::Failed:
-        return done && !index.data(ListModel::kAnsweredRole).toBool();
-    case Show::WithRows:
+    if (show_ == Show::WithRows)
         return index.data(ListModel::kHasRowsRole).toBool();
-    }
-    return true;
+    const bool done = index.data(ListModel::kStateRole).toInt() == static_cast<int>(RowState::Done);
+    return done && !index.data(ListModel::kAnsweredRole).toBool();
 }
 
 } // namespace xjt::list
