@@ -92,6 +92,21 @@ bool Sync(Handle handle) {
     return FlushFileBuffers(handle);
 }
 
+// Places the next write at `size`, the file's end.
+bool AtEnd(Handle handle, qint64 size) {
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    return SetFilePointerEx(handle, end, nullptr, FILE_BEGIN);
+}
+
+// Cuts the file to `size` bytes (the handle needs write access), synced.
+bool CutTo(Handle handle, qint64 size) {
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    return SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle) &&
+           FlushFileBuffers(handle);
+}
+
 bool CloseNative(Handle handle) {
     return CloseHandle(handle);
 }
@@ -126,6 +141,15 @@ bool WriteAll(Handle handle, QByteArrayView bytes) {
 
 bool Sync(Handle handle) {
     return fsync(handle) == 0;
+}
+
+// Opened to append: every write goes to the end.
+bool AtEnd(Handle, qint64) {
+    return true;
+}
+
+bool CutTo(Handle handle, qint64 size) {
+    return ftruncate(handle, size) == 0 && fsync(handle) == 0;
 }
 
 bool CloseNative(Handle handle) {
@@ -251,18 +275,47 @@ QString SystemErrorWords(unsigned long code) {
 #endif
 }
 
-std::unique_ptr<QLockFile> LockOutput(const QString& path, QString& error) {
-    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    // A run holds the lock as long as it runs, so its age tells nothing; one whose process is gone
-    // (a crash) is still taken over.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
+bool IsStream(const QString& path) {
+#ifdef _WIN32
+    const QString name = QFileInfo(path).completeBaseName().toUpper();
+    static const QStringList devices{QStringLiteral("NUL"), QStringLiteral("CON"),
+                                     QStringLiteral("PRN"), QStringLiteral("AUX")};
+    const bool numbered =
+        name.size() == 4 &&
+        (name.startsWith(QStringLiteral("COM")) || name.startsWith(QStringLiteral("LPT"))) &&
+        name[3].isDigit();
+    return devices.contains(name) || numbered ||
+           QDir::toNativeSeparators(path).startsWith(QStringLiteral("\\\\.\\"));
+#else
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode) &&
+           !S_ISDIR(info.st_mode);
+#endif
+}
+
+QString RealPath(const QString& path) {
+    QFileInfo info(path);
+    // A chain of links ends within a few; a loop is left as it is, and fails when opened.
+    for (int links = 0; info.isSymLink() && links < 40; ++links)
+        info.setFile(info.symLinkTarget());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+std::unique_ptr<FileLock> LockOutput(const QString& path, QString& error) {
+    const QString lockPath = RealPath(path) + QStringLiteral(".lock");
+    FileLock::Result result = FileLock::Result::Failed;
+    QString why;
+    std::unique_ptr<FileLock> lock = FileLock::TryLock(lockPath, result, why);
+    if (lock) {
+        lock->RemoveWhenReleased();
         return lock;
-    error =
-        lock->error() == QLockFile::LockFailedError
-            ? QStringLiteral("另一个查询正在写输出文件 %1（见锁文件 %1.lock），不能同时运行两个")
-                  .arg(path)
-            : QStringLiteral("无法建立锁文件 %1.lock：%2").arg(path, OutputFolderProblem(path));
+    }
+    error = result == FileLock::Result::Held
+                ? QStringLiteral("另一个查询正在写输出文件 %1（见锁文件 %2），不能同时运行两个")
+                      .arg(path, QDir::toNativeSeparators(lockPath))
+                : QStringLiteral("无法建立锁文件 %1：%2")
+                      .arg(QDir::toNativeSeparators(lockPath), OutputFolderProblem(lockPath));
     return nullptr;
 }
 
@@ -397,7 +450,8 @@ QString RecordFile::Append(QByteArrayView bytes) {
 #ifdef _WIN32
     HandleGuard file(INVALID_HANDLE_VALUE);
     WhileHeld(path_, notice_, [&] {
-        file.Reset(OpenExisting(path_, FILE_APPEND_DATA, FILE_SHARE_READ));
+        // Written at its end, and cut back when a write fails: write access, not append only.
+        file.Reset(OpenExisting(path_, GENERIC_WRITE, FILE_SHARE_READ));
         return file.Ok();
     });
 #else
@@ -416,9 +470,20 @@ QString RecordFile::Append(QByteArrayView bytes) {
     }
     qint64 size = 0;
     const std::optional<FileIdentity> identity = IdentityOfHandle(file.get(), &size);
-    if (!identity || *identity != identity_ || size != size_)
+    // What a failed append of ours left (a full disk) is cut off before the next one.
+    const bool ownTail = tornTail_ && size > size_;
+    if (!identity || *identity != identity_ || (size != size_ && !ownTail))
         return ReplacedMessage(path_);
-    if (!WriteAll(file.get(), bytes) || !Sync(file.get()) || !file.Close())
+    if (ownTail && !CutTo(file.get(), size_))
+        return Failed(QStringLiteral("写入"), LastError());
+    tornTail_ = false;
+    if (!AtEnd(file.get(), size_) || !WriteAll(file.get(), bytes) || !Sync(file.get())) {
+        const unsigned long error = LastError();
+        // The file is left as it was, so that the next record can be written once there is room.
+        tornTail_ = !CutTo(file.get(), size_);
+        return Failed(QStringLiteral("写入"), error);
+    }
+    if (!file.Close())
         return Failed(QStringLiteral("写入"), LastError());
     size_ += bytes.size();
     return {};

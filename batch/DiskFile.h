@@ -1,7 +1,8 @@
 #pragma once
 
+#include "FileLock.h"
+
 #include <QByteArrayView>
-#include <QLockFile>
 #include <QString>
 
 #include <functional>
@@ -27,9 +28,18 @@ std::optional<FileIdentity> IdentityOf(const QString& path);
 QString ErrnoWords(int code);
 QString SystemErrorWords(unsigned long code);
 
-// Keeps other runs off the output file at `path` (a lock file beside it) for as long as the
-// returned lock lives; empty and an error text when another run holds it.
-std::unique_ptr<QLockFile> LockOutput(const QString& path, QString& error);
+// True when `path` names no regular file but something written as a stream: a FIFO, a device
+// (/dev/null, /dev/full, /dev/stdout; NUL or CON on Windows). Such a file is opened and written
+// in order, never replaced, truncated or locked.
+bool IsStream(const QString& path);
+
+// The file a path names, links followed (to a target that may not exist yet), absolute.
+QString RealPath(const QString& path);
+
+// Keeps other runs off the output file at `path` (a lock on a file beside the real file, so that
+// every spelling of it and every link to it meet at one lock) for as long as the returned lock
+// lives; empty and an error text when another run holds it.
+std::unique_ptr<FileLock> LockOutput(const QString& path, QString& error);
 
 // Told while a file another program holds open (Excel, on Windows) is waited for.
 using WaitNotice = std::function<void(const QString&)>;
@@ -51,7 +61,9 @@ public:
     QString Replace(QByteArrayView bytes);
     // Takes the file as it is now, cut to `size` bytes (a torn last record dropped).
     QString Adopt(qint64 size);
-    // Appends `bytes` and syncs them; fails when the file is no longer the one last written.
+    // Appends `bytes` and syncs them; fails when the file is no longer the one last written. A
+    // failed append (a full disk) leaves the file as it was, or the next append cuts off what it
+    // left: once there is room again, appending goes on.
     QString Append(QByteArrayView bytes);
 
     // Empty while the file is still the one last written, otherwise what became of it.
@@ -69,6 +81,7 @@ private:
     WaitNotice notice_;
     FileIdentity identity_;
     qint64 size_ = 0;
+    bool tornTail_ = false; // a failed append left bytes after size_
 };
 
 } // namespace xjt::batch

@@ -88,19 +88,33 @@ TableReadBack ReadJsonLinesBack(QIODevice& file) {
 
 } // namespace
 
+QString HoldsResultsMessage(const QString& path, qsizetype records) {
+    return QStringLiteral(
+               "输出文件 %1 里已有上次查询的%2个结果，没有改动它：要接着查询（跳过已查到的"
+               "号码）请加 --resume；要重新开始、丢掉这些结果请加 --force")
+        .arg(path)
+        .arg(records);
+}
+
 TableReadBack ReadTableBack(QIODevice& file, OutputFormat format) {
     return format == OutputFormat::Csv ? ReadCsvBack(file) : ReadJsonLinesBack(file);
 }
 
+// Through a link the table is written to the link's target: the link stays a link.
 OutputFile::OutputFile(const QString& path, Options options)
     : options_(std::move(options))
-    , file_(path, options_.notice) {}
+    , file_(RealPath(path), options_.notice) {}
 
 std::unique_ptr<OutputFile> OutputFile::Open(const QString& path, Options options, QString& error) {
     std::unique_ptr<OutputFile> table(new OutputFile(path, std::move(options)));
     if (table->options_.lock) {
         table->lock_ = LockOutput(path, error);
         if (!table->lock_)
+            return nullptr;
+    }
+    if (table->options_.refuseResults && !table->options_.resume) {
+        error = table->Refusal();
+        if (!error.isEmpty())
             return nullptr;
     }
     error = table->options_.resume && QFile::exists(path) ? table->ReadBack() : table->Start();
@@ -117,6 +131,17 @@ QByteArray OutputFile::Header() const {
 
 QString OutputFile::Key(const QString& identifier) const {
     return options_.format == OutputFormat::Csv ? FormulaGuarded(identifier) : identifier;
+}
+
+// A table of this program's with records in it is not replaced unasked.
+QString OutputFile::Refusal() const {
+    QFile file(file_.Path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const TableReadBack table = ReadTableBack(file, options_.format);
+    if (!table.error.isEmpty() || table.answered.isEmpty())
+        return {};
+    return HoldsResultsMessage(file_.Path(), table.answered.size());
 }
 
 QString OutputFile::Start() {

@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QIODevice>
-#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +24,10 @@ struct TableReadBack {
     QString tornIdentifier;        // as far as it can be read
 };
 
+// The refusal of a new table over `path`, which holds `records` records of an earlier run; it
+// says how to go on with them or start over.
+QString HoldsResultsMessage(const QString& path, qsizetype records);
+
 // Reads back a CSV table (the BOM, the fixed columns, records ending in CR LF) or a JSON Lines
 // one (an object a line with its identifier and status). Only the last record may be
 // incomplete: a line end missing, a quote open, JSON that does not parse.
@@ -41,6 +44,9 @@ public:
         bool resume = false; // read an existing table back and go on with it
         bool lock = true;
         WaitNotice notice; // while another program holds the file open
+        // Refuse to start a new table over one that holds records (a re-run that forgot
+        // --resume), rather than replacing it.
+        bool refuseResults = false;
     };
 
     // A new table (a CSV one holding its header); with `resume`, an existing table read back: an
@@ -55,6 +61,7 @@ public:
 
 private:
     OutputFile(const QString& path, Options options);
+    QString Refusal() const;
     QString Start();
     QString ReadBack();
     QString Rewrite(const QString& replaced, const QByteArray& line, qsizetype newColumns);
@@ -63,7 +70,7 @@ private:
 
     Options options_;
     RecordFile file_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<FileLock> lock_;
     LabelColumns columns_;
     QHash<QString, bool> answered_; // each record's identifier as written: was it answered?
     QStringList notes_;

@@ -13,15 +13,14 @@ namespace xjt::batch {
 
 namespace {
 
-// The identifier a cut line names, when it got that far, for the note that drops it.
+// The identifier a cut line names, when it got that far.
 QString CutIdentifier(const QByteArray& line) {
     const QByteArray key = "\"identifier\":\"";
     const qsizetype start = line.indexOf(key);
     const qsizetype end = start < 0 ? -1 : line.indexOf('"', start + key.size());
     if (end < 0)
         return {};
-    return QStringLiteral("：%1 会重新查询")
-        .arg(QString::fromUtf8(line.sliced(start + key.size(), end - start - key.size())));
+    return QString::fromUtf8(line.sliced(start + key.size(), end - start - key.size()));
 }
 
 } // namespace
@@ -57,6 +56,31 @@ std::optional<BatchRecord> RecordFromJsonLine(QByteArrayView line) {
     return record;
 }
 
+JournalReadBack ReadJournalBack(QIODevice& file) {
+    JournalReadBack back;
+    int number = 0;
+    while (!file.atEnd()) {
+        const qint64 offset = file.pos();
+        const QByteArray line = file.readLine();
+        ++number;
+        if (line.isEmpty())
+            break; // a read error: the caller sees it on the file
+        if (!line.endsWith('\n')) {
+            // The run ended while it wrote this line (a line is written whole, then synced): the
+            // lookup is asked again.
+            back.torn = true;
+            back.tornIdentifier = CutIdentifier(line);
+            break;
+        }
+        back.kept = file.pos();
+        if (std::optional<BatchRecord> record = RecordFromJsonLine(line))
+            back.records.push_back({record->identifier, Answered(*record), offset});
+        else if (!line.trimmed().isEmpty())
+            back.unreadable.push_back(number);
+    }
+    return back;
+}
+
 RecordJournal::RecordJournal(QString path)
     : path_(path)
     , file_(std::move(path), {}) {}
@@ -78,31 +102,37 @@ QString RecordJournal::ReadBack() {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("无法读取记录文件 %1：%2").arg(path_, file.errorString());
-    qint64 offset = 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        const bool whole = line.endsWith('\n');
-        const std::optional<BatchRecord> record = RecordFromJsonLine(line);
-        if (file.atEnd() && (!whole || !record)) {
-            // The run ended while it wrote this line: the lookup is asked again.
-            notes_ << QStringLiteral("记录文件 %1 的最后一条没有写完（上次运行中断），已去掉%2")
-                          .arg(path_, CutIdentifier(line));
-            break;
-        }
-        if (!record)
-            return QStringLiteral("记录文件 %1 不是本程序写的，不能接着写").arg(path_);
-        Index(*record, offset);
-        offset = file.pos();
-    }
+    const JournalReadBack back = ReadJournalBack(file);
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("无法读取记录文件 %1：%2").arg(path_, file.errorString());
     file.close();
+    if (back.records.empty() && !back.unreadable.empty())
+        return QStringLiteral("记录文件 %1 不是本程序写的，不能接着写").arg(path_);
+    for (const JournalReadBack::Line& line : back.records)
+        Index(line.identifier, line.answered, line.offset);
+    if (!back.unreadable.empty()) {
+        QStringList numbers;
+        for (const int number : back.unreadable)
+            numbers << QString::number(number);
+        notes_ << QStringLiteral("记录文件 %1 的第%2行无法读取（不是本程序写的记录），已跳过；"
+                                 "文件保留原样")
+                      .arg(path_,
+                           numbers.mid(0, 5).join(u'、') +
+                               (numbers.size() > 5 ? QStringLiteral("等%1行").arg(numbers.size())
+                                                   : QString()));
+    }
+    if (back.torn)
+        notes_ << QStringLiteral("记录文件 %1 的最后一条没有写完（上次运行中断），已去掉%2")
+                      .arg(path_, back.tornIdentifier.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("：%1 会重新查询").arg(back.tornIdentifier));
     if (!failed_.isEmpty())
         notes_ << QStringLiteral("输出文件里有%1个号码上次查询失败，重新查询").arg(failed_.size());
-    return file_.Adopt(offset);
+    return file_.Adopt(back.kept);
 }
 
-void RecordJournal::Index(const BatchRecord& record, qint64 offset) {
-    const QString& identifier = record.identifier;
-    if (Answered(record))
+void RecordJournal::Index(const QString& identifier, bool answered, qint64 offset) {
+    if (answered)
         failed_.remove(identifier);
     else
         failed_.insert(identifier);
@@ -119,7 +149,7 @@ QString RecordJournal::Append(const BatchRecord& record) {
     const qint64 offset = file_.Size();
     if (const QString error = file_.Append(JsonLine(record)); !error.isEmpty())
         return error;
-    Index(record, offset);
+    Index(record.identifier, Answered(record), offset);
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QIODevice>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -22,14 +23,33 @@ std::optional<BatchRecord> RecordFromJsonLine(QByteArrayView line);
 
 using RecordVisitor = std::function<void(const BatchRecord&)>;
 
+// What a journal's bytes hold, as read back to go on with it.
+struct JournalReadBack {
+    struct Line {
+        QString identifier;
+        bool answered = false;
+        qint64 offset = 0;
+    };
+    std::vector<Line> records;   // every line that is a record, in the file's order
+    qint64 kept = 0;             // the bytes up to the end of the last whole line
+    QString tornIdentifier;      // of a last line cut short, as far as it can be read
+    bool torn = false;           // such a line follows the kept bytes
+    std::vector<int> unreadable; // the numbers (from 1) of whole lines that are no record
+};
+
+// Reads a journal's lines: a line that is no record (damaged, or a status this program does not
+// know) is passed over, the others kept; a last line without its line end was cut short.
+JournalReadBack ReadJournalBack(QIODevice& file);
+
 // A run's records as JSON lines in a file of their own, each appended and synced to the disk
 // before Append returns, so that a table made from them (the .xlsx) can always be made again.
 // An identifier looked up again keeps its place: its newest record stands where the first was.
 class RecordJournal {
 public:
     // A new, empty journal; with `resume`, the records of an existing one read back. A last line
-    // cut short (the run ended while writing it) is dropped, as its lookup was never counted.
-    // Empty and an error text when neither can be done.
+    // cut short (the run ended while writing it) is dropped, as its lookup was never counted; a
+    // line that cannot be read is left in the file as it is, passed over and named in the notes.
+    // Empty and an error text when neither can be done (nothing is removed then).
     static std::unique_ptr<RecordJournal> Open(const QString& path, bool resume, QString& error);
 
     const QString& Path() const { return path_; }
@@ -51,7 +71,7 @@ private:
     explicit RecordJournal(QString path);
     QString Start();
     QString ReadBack();
-    void Index(const BatchRecord& record, qint64 offset);
+    void Index(const QString& identifier, bool answered, qint64 offset);
 
     QString path_;
     RecordFile file_;

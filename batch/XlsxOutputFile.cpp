@@ -1,6 +1,7 @@
 #include "XlsxOutputFile.h"
 
 #include "DiskFile.h"
+#include "OutputFile.h"
 #include "XlsxTable.h"
 
 #include <QFile>
@@ -24,16 +25,28 @@ XlsxOutputFile::XlsxOutputFile(QString path, ByteSink out)
     , out_(std::move(out)) {}
 
 std::unique_ptr<XlsxOutputFile> XlsxOutputFile::Open(const QString& path, bool resume,
-                                                     QString& error, WaitNotice notice) {
-    std::unique_ptr<XlsxOutputFile> table(new XlsxOutputFile(path, {}));
+                                                     QString& error, WaitNotice notice,
+                                                     bool refuseResults) {
+    // Through a link the workbook and its journal are the link's target's: the link stays a link.
+    std::unique_ptr<XlsxOutputFile> table(new XlsxOutputFile(RealPath(path), {}));
     table->notice_ = std::move(notice);
     table->lock_ = LockOutput(path, error);
     if (!table->lock_)
         return nullptr;
-    const QString journal = JournalPath(path);
+    const QString journal = JournalPath(table->path_);
     if (resume && QFile::exists(path) && !QFile::exists(journal)) {
         error = QStringLiteral("找不到 %1 的记录文件 %2，不能接着写").arg(path, journal);
         return nullptr;
+    }
+    if (refuseResults && !resume && QFile::exists(journal)) {
+        QFile file(journal);
+        if (file.open(QIODevice::ReadOnly)) {
+            const std::size_t records = ReadJournalBack(file).records.size();
+            if (records > 0) {
+                error = HoldsResultsMessage(path, static_cast<qsizetype>(records));
+                return nullptr;
+            }
+        }
     }
     table->journal_ = RecordJournal::Open(journal, resume, error);
     if (!table->journal_)
@@ -44,8 +57,10 @@ std::unique_ptr<XlsxOutputFile> XlsxOutputFile::Open(const QString& path, bool r
     return table;
 }
 
-std::unique_ptr<XlsxOutputFile> XlsxOutputFile::OpenForStream(ByteSink out, QString& error) {
+std::unique_ptr<XlsxOutputFile> XlsxOutputFile::OpenForStream(ByteSink out, QString& error,
+                                                              QString where) {
     std::unique_ptr<XlsxOutputFile> table(new XlsxOutputFile({}, std::move(out)));
+    table->where_ = std::move(where);
     if (!table->spool_.isValid()) {
         error = QStringLiteral("无法建立临时文件：%1").arg(table->spool_.errorString());
         return nullptr;
@@ -79,7 +94,7 @@ QString XlsxOutputFile::Finish() {
         return QStringLiteral("无法读取临时文件：%1").arg(file.errorString());
     while (!file.atEnd()) {
         if (const QString error = out_(file.read(64 * 1024)); !error.isEmpty())
-            return QStringLiteral("无法写入标准输出：%1").arg(error);
+            return QStringLiteral("无法写入%1：%2").arg(where_, error);
     }
     return {};
 }

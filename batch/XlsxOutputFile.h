@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,11 +24,14 @@ public:
     static QString JournalPath(const QString& path);
 
     // The table in the file `path`: a new one, or with `resume` the one its journal holds. Empty
-    // and an error text when neither can be done.
+    // and an error text when neither can be done, or when `refuseResults` and a new table would
+    // replace one whose journal holds records.
     static std::unique_ptr<XlsxOutputFile> Open(const QString& path, bool resume, QString& error,
-                                                WaitNotice notice = {});
-    // The table for standard output: made whole at the end and handed to `out` then.
-    static std::unique_ptr<XlsxOutputFile> OpenForStream(ByteSink out, QString& error);
+                                                WaitNotice notice = {}, bool refuseResults = false);
+    // The table for standard output, or another stream named `where`: made whole at the end and
+    // handed to `out` then.
+    static std::unique_ptr<XlsxOutputFile>
+    OpenForStream(ByteSink out, QString& error, QString where = QStringLiteral("标准输出"));
 
     // What resuming dropped from the journal, for the user; empty when nothing.
 
@@ -44,9 +46,10 @@ private:
 
     QString path_;
     ByteSink out_;        // set for standard output
+    QString where_;       // what `out_` is, for its errors
     QTemporaryDir spool_; // the journal and the table, for standard output
     WaitNotice notice_;   // while another program holds the workbook open
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<FileLock> lock_;
     std::unique_ptr<RecordJournal> journal_;
     QElapsedTimer sinceRemade_;
     qint64 remakeMs_ = 0; // how long the last workbook took to make

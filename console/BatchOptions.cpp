@@ -49,12 +49,13 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
                                     QStringLiteral("FILE"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
     const QCommandLineOption resume(QStringLiteral("resume"));
+    const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption quiet(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
     const QCommandLineOption keepGoing(QStringLiteral("keep-going"));
     const QCommandLineOption site(QStringLiteral("site"), {}, QStringLiteral("URL"));
     const QCommandLineOption serviceSite(QStringLiteral("service-site"), {}, QStringLiteral("URL"));
     parser.addOptions({help, version, column, kind, pause, skipInvalid, restoreZero, output, format,
-                       resume, quiet, keepGoing, site, serviceSite});
+                       resume, force, quiet, keepGoing, site, serviceSite});
     if (!parser.parse(arguments))
         return UsageError(ParseErrorWords(parser));
     if (parser.isSet(help))
@@ -111,6 +112,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
     options.resume = parser.isSet(resume);
     if (options.resume && options.outputPath.isEmpty())
         return UsageError(QStringLiteral("--resume 要和 --output 一起用"));
+    options.force = parser.isSet(force);
+    if (options.force && options.outputPath.isEmpty())
+        return UsageError(QStringLiteral("--force 要和 --output 一起用"));
+    if (options.force && options.resume)
+        return UsageError(QStringLiteral("--resume 和 --force 只能用一个"));
     options.quiet = parser.isSet(quiet);
     options.keepGoing = parser.isSet(keepGoing);
     for (const auto& [option, address] : {std::pair{&site, &options.queryBaseUrl},
@@ -155,6 +161,8 @@ QString HelpText() {
         "  --resume            接着已有的输出文件查询，跳过其中已查到的号码\n"
         "                      （xlsx 表格从旁边的 FILE.jsonl 记录文件接着写）；上次\n"
         "                      查询失败的号码重新查询，结果替换原来那一行\n"
+        "  --force             输出文件里已有上次的结果时也重新开始（丢掉那些结果）；\n"
+        "                      不加 --resume 或 --force 时不会覆盖有结果的输出文件\n"
         "  --keep-going        查询网站连续5次无法访问（网络或令牌）时也不停止；\n"
         "                      不加时就此停止，退出状态为1，网站恢复后用 --resume 接着查询\n"
         "  -q, --quiet         不显示进度和结尾的汇总\n"

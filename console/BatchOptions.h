@@ -22,6 +22,7 @@ struct BatchOptions {
     QString outputPath;        // empty: standard output
     batch::OutputFormat format = batch::OutputFormat::Csv;
     bool resume = false;
+    bool force = false; // start the output afresh even when it holds an earlier run's results
     bool quiet = false;
     bool keepGoing = false; // go on when the site fails five lookups in a row, instead of stopping
     QString queryBaseUrl;   // the lookup site's home page

@@ -1,5 +1,6 @@
 #include "BatchRun.h"
 
+#include "ConsoleOutput.h"
 #include "ExitStatus.h"
 #include "StdoutTable.h"
 #include "batch/BatchLookup.h"
@@ -21,15 +22,30 @@ namespace {
 
 std::unique_ptr<batch::OutputTable> OpenTable(const BatchOptions& options,
                                               const BatchConsole& console, QString& error) {
+    if (!options.outputPath.isEmpty() && batch::IsStream(options.outputPath)) {
+        if (options.resume) {
+            error = QStringLiteral("输出 %1 不是普通文件（是设备或管道），不能用 --resume 接着写")
+                        .arg(options.outputPath);
+            return nullptr;
+        }
+        const batch::ByteSink stream = OpenStreamOutput(options.outputPath, error);
+        if (!stream)
+            return nullptr;
+        const QString where = QStringLiteral("输出文件 %1").arg(options.outputPath);
+        if (options.format == batch::OutputFormat::Xlsx)
+            return batch::XlsxOutputFile::OpenForStream(stream, error, where);
+        return StdoutTable::Open(options.format, stream, error, where);
+    }
     if (options.format == batch::OutputFormat::Xlsx)
         return options.outputPath.isEmpty()
                    ? batch::XlsxOutputFile::OpenForStream(console.table, error)
                    : batch::XlsxOutputFile::Open(options.outputPath, options.resume, error,
-                                                 console.message);
+                                                 console.message, !options.force);
     if (options.outputPath.isEmpty())
         return StdoutTable::Open(options.format, console.table, error);
-    return batch::OutputFile::Open(options.outputPath,
-                                   {options.format, options.resume, true, console.message}, error);
+    return batch::OutputFile::Open(
+        options.outputPath, {options.format, options.resume, true, console.message, !options.force},
+        error);
 }
 
 bool IsStandardInput(const QString& path) {
@@ -244,7 +260,11 @@ void BatchRun::Summarise(int answered, const QStringList& failed, bool interrupt
         options_.outputPath.isEmpty()
             ? QStringLiteral("；表格已写到标准输出")
             : QStringLiteral("；表格在 %1").arg(QFileInfo(options_.outputPath).absoluteFilePath());
-    if (!failed.isEmpty() && !options_.outputPath.isEmpty())
+    if (interrupted && !options_.outputPath.isEmpty())
+        summary +=
+            QStringLiteral("（再运行一次并加上 --resume 可接着查询%1）")
+                .arg(failed.isEmpty() ? QString() : QStringLiteral("，并重新查询失败的号码"));
+    else if (!failed.isEmpty() && !options_.outputPath.isEmpty())
         summary += QStringLiteral("（再运行一次并加上 --resume 可重新查询失败的号码）");
     if (zerosRestored_ > 0)
         summary += QStringLiteral("；%1个只有14位的号码已补上开头的0（--restore-zero）")

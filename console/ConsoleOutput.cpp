@@ -2,9 +2,12 @@
 
 #include "batch/DiskFile.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -13,6 +16,8 @@
 
 #include <QStringDecoder>
 #else
+#include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -59,6 +64,13 @@ QString WriteBytes(std::FILE* stream, const QByteArray& bytes) {
 
 } // namespace
 
+void FailWritesToAClosedPipe() {
+#ifndef _WIN32
+    // Windows has no such signal: a write to a closed pipe fails with ERROR_NO_DATA there.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
 void WriteToStderr(const QString& text) {
 #ifdef _WIN32
     const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
@@ -79,6 +91,28 @@ QString WriteToStdout(const QByteArray& utf8) {
     }
 #endif
     return WriteBytes(stdout, utf8);
+}
+
+batch::ByteSink OpenStreamOutput(const QString& path, QString& error) {
+    // Opened as it is, to write only: a device or a FIFO is never made a file; a FIFO waits for
+    // its reader, as a shell's redirection does.
+#ifdef _WIN32
+    std::FILE* opened = _wfopen(reinterpret_cast<const wchar_t*>(path.utf16()), L"wb");
+#else
+    const int handle = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    std::FILE* opened = handle < 0 ? nullptr : fdopen(handle, "wb");
+    if (handle >= 0 && !opened)
+        ::close(handle);
+#endif
+    const std::shared_ptr<std::FILE> stream(opened, [](std::FILE* file) {
+        if (file)
+            std::fclose(file);
+    });
+    if (!stream) {
+        error = QStringLiteral("无法打开输出文件 %1：%2").arg(path, batch::ErrnoWords(errno));
+        return {};
+    }
+    return [stream](const QByteArray& bytes) { return WriteBytes(stream.get(), bytes); };
 }
 
 bool StdinIsTerminal() {

@@ -10,18 +10,19 @@ namespace {
 
 const QString kSpoolName = QStringLiteral("table.csv");
 
-QString StdoutFailed(const QString& why) {
-    return QStringLiteral("无法写入标准输出：%1").arg(why);
-}
-
 } // namespace
 
-StdoutTable::StdoutTable(batch::ByteSink out)
-    : out_(std::move(out)) {}
+StdoutTable::StdoutTable(batch::ByteSink out, QString where)
+    : out_(std::move(out))
+    , where_(std::move(where)) {}
+
+QString StdoutTable::Failed(const QString& why) const {
+    return QStringLiteral("无法写入%1：%2").arg(where_, why);
+}
 
 std::unique_ptr<StdoutTable> StdoutTable::Open(batch::OutputFormat format, batch::ByteSink out,
-                                               QString& error) {
-    std::unique_ptr<StdoutTable> table(new StdoutTable(std::move(out)));
+                                               QString& error, QString where) {
+    std::unique_ptr<StdoutTable> table(new StdoutTable(std::move(out), std::move(where)));
     if (format == batch::OutputFormat::Csv) {
         if (!table->spool_.isValid()) {
             error = QStringLiteral("无法建立临时文件：%1").arg(table->spool_.errorString());
@@ -39,7 +40,7 @@ QString StdoutTable::Write(const batch::BatchRecord& record) {
     if (csv_)
         return csv_->Write(record);
     if (const QString error = out_(batch::JsonLine(record)); !error.isEmpty())
-        return StdoutFailed(error);
+        return Failed(error);
     return {};
 }
 
@@ -51,7 +52,7 @@ QString StdoutTable::Finish() {
         return QStringLiteral("无法读取临时文件：%1").arg(file.errorString());
     while (!file.atEnd()) {
         if (const QString error = out_(file.read(64 * 1024)); !error.isEmpty())
-            return StdoutFailed(error);
+            return Failed(error);
     }
     return {};
 }

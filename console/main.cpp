@@ -12,6 +12,7 @@
 using namespace xjt::console;
 
 int main(int argc, char** argv) {
+    FailWritesToAClosedPipe();
     QCoreApplication app(argc, argv);
     BatchOptions defaults;
     defaults.queryBaseUrl = QString::fromUtf16(settings::kQuerySiteBaseUrl);

@@ -63,7 +63,7 @@ std::unique_ptr<ListWindow> StartUp(QApplication& app, const batch::LookupSite& 
     window->show();
     if (!parsed.error.isEmpty())
         MessageBox::warning(QStringLiteral("系统提示"), parsed.error);
-    if (!window->OfferUnfinishedRun() && !parsed.list.isEmpty())
+    if (!window->OfferKeptRun() && !parsed.list.isEmpty())
         window->OpenList(parsed.list);
     return window;
 }

@@ -2,6 +2,7 @@
 
 #include "ColumnDialog.h"
 #include "FileChooser.h"
+#include "RunOffer.h"
 #include "TableExport.h"
 #include "window/MessageBox.h"
 #include "window/ServiceDesk.h"
@@ -15,10 +16,12 @@
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -98,6 +101,8 @@ ListWindow::~ListWindow() = default;
 
 void ListWindow::BuildControls() {
     openButton = Button(QStringLiteral("打开(&O)…"), QStringLiteral("打开清单"), this);
+    recentButton = Button(QStringLiteral("最近的查询(&H)"), QStringLiteral("最近的查询"), this);
+    recentButton->setMenu(new QMenu(recentButton));
     startButton = Button(QStringLiteral("开始(&S)"), QStringLiteral("开始查询"), this);
     pauseButton = Button(QStringLiteral("暂停(&P)"), QStringLiteral("暂停查询"), this);
     continueButton = Button(QStringLiteral("继续(&C)"), QStringLiteral("继续查询"), this);
@@ -166,8 +171,8 @@ void ListWindow::PlaceControls() {
     auto* layout = new QVBoxLayout(central);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {openButton, startButton, pauseButton, continueButton, stopButton,
-                                againButton, exportButton})
+    for (QPushButton* button : {openButton, recentButton, startButton, pauseButton, continueButton,
+                                stopButton, againButton, exportButton})
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -199,7 +204,8 @@ void ListWindow::PlaceControls() {
     layout->addLayout(told);
     setCentralWidget(central);
 
-    setTabOrder(openButton, startButton);
+    setTabOrder(openButton, recentButton);
+    setTabOrder(recentButton, startButton);
     setTabOrder(startButton, pauseButton);
     setTabOrder(pauseButton, continueButton);
     setTabOrder(continueButton, stopButton);
@@ -218,6 +224,8 @@ void ListWindow::BindActions() {
     connect(startButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::Start));
     connect(zeroButton, &QPushButton::clicked, this,
             Guarded(this, &ListWindow::RestoreLeadingZeros));
+    connect(recentButton->menu(), &QMenu::aboutToShow, this,
+            Guarded(this, &ListWindow::FillRecentMenu));
     connect(pauseButton, &QPushButton::clicked, runner_, Guarded(runner_, &ListRunner::Pause));
     connect(continueButton, &QPushButton::clicked, runner_,
             Guarded(runner_, &ListRunner::Continue));
@@ -281,42 +289,104 @@ void ListWindow::BindActions() {
     }
 }
 
-bool ListWindow::EnsureJournal() {
-    if (!journal_) {
-        QString error;
-        journal_ = RunJournal::Create(journalRoot_, error);
-        if (!journal_) {
-            MessageBox::warning(kCaption, error);
-            return false;
+bool ListWindow::OfferKeptRun() {
+    QStringList unreadable;
+    bool restored = false;
+    for (const RunJournal::Kept& run : RunJournal::FindKept(journalRoot_)) {
+        if (!run.error.isEmpty()) {
+            unreadable << QStringLiteral("%1\n%2").arg(DescribeKeptRun(run), run.error);
+            continue;
         }
-        runner_->SetJournal(journal_.get());
+        const RunOfferAnswer answer = OfferRun(run, this);
+        if (answer == RunOfferAnswer::Discard) {
+            DiscardKeptRun(run.folder);
+            continue; // the next kept run is offered
+        }
+        if (answer == RunOfferAnswer::Continue)
+            restored = OpenKeptRun(run.folder);
+        break;
     }
-    return true;
+    if (!unreadable.isEmpty())
+        MessageBox::warning(kCaption, QStringLiteral("以下保留的查询无法读取，记录文件保留原样，"
+                                                     "没有删除：\n\n%1")
+                                          .arg(unreadable.join(QStringLiteral("\n\n"))));
+    return restored;
 }
 
-bool ListWindow::OfferUnfinishedRun() {
-    std::unique_ptr<RunJournal> run = RunJournal::FindUnfinished(journalRoot_);
-    if (!run)
+bool ListWindow::OpenKeptRun(const QString& folder) {
+    if (runner_->Busy())
         return false;
-    const QString question =
-        QStringLiteral("继续上次的查询？\n上次的清单有%1个号码，已经查完%2个。")
-            .arg(run->Identifiers().size())
-            .arg(run->DoneCount());
-    if (MessageBox::askYesNo(kCaption, question) != MessageBox::Yes) {
-        run->Remove();
+    QString error;
+    std::unique_ptr<RunJournal> run = RunJournal::Open(folder, error);
+    if (!run) {
+        MessageBox::warning(kCaption,
+                            QStringLiteral("无法打开保留的查询：%1\n记录保留在 %2，没有删除。")
+                                .arg(error, QDir::toNativeSeparators(folder)));
         return false;
     }
+    ReleaseJournal();
     journal_ = std::move(run);
     runner_->SetJournal(journal_.get());
     model_.SetIdentifiers(journal_->Identifiers());
-    const QString error =
-        journal_->ForEach([this](const BatchRecord& record) { model_.Restore(record); });
+    error = journal_->ForEach([this](const BatchRecord& record) { model_.Restore(record); });
     if (!error.isEmpty())
         MessageBox::warning(kCaption, error);
     ShowNotes(journal_->Notes());
     UpdateControls();
     UpdateProgress();
+    if (!journal_->Finished())
+        Start();
     return true;
+}
+
+void ListWindow::DiscardKeptRun(const QString& folder) {
+    if (const QString error = RunJournal::Discard(folder); !error.isEmpty())
+        MessageBox::warning(kCaption, QStringLiteral("无法丢弃这次查询：%1").arg(error));
+}
+
+// Nothing looked up, or every row looked up and exported: nothing for a later start.
+bool ListWindow::JournalDoneWith() const {
+    return journal_ &&
+           (journal_->DoneCount() == 0 || (journal_->Finished() && journal_->Exported()));
+}
+
+// The window's run goes on being kept on the disk, unless it holds nothing to keep.
+void ListWindow::ReleaseJournal() {
+    if (JournalDoneWith())
+        journal_->Remove();
+    runner_->SetJournal(nullptr);
+    journal_.reset();
+}
+
+void ListWindow::FillRecentMenu() {
+    QMenu* menu = recentButton->menu();
+    menu->clear();
+    const std::vector<RunJournal::Kept> runs = RunJournal::FindKept(journalRoot_);
+    for (const RunJournal::Kept& run : runs) {
+        QMenu* item = menu->addMenu(DescribeKeptRun(run).replace(u'\n', QStringLiteral("  ·  ")));
+        if (!run.error.isEmpty()) {
+            item->addAction(QStringLiteral("无法读取：%1").arg(run.error))->setEnabled(false);
+            continue;
+        }
+        const QString folder = run.folder;
+        QAction* open = item->addAction(run.Finished() ? QStringLiteral("打开(&O)")
+                                                       : QStringLiteral("继续查询(&C)"));
+        connect(open, &QAction::triggered, this,
+                [this, folder] { Guard([&] { OpenKeptRun(folder); }); });
+        QAction* discard = item->addAction(QStringLiteral("丢弃(&D)…"));
+        connect(discard, &QAction::triggered, this, [this, run] {
+            Guard([&] {
+                if (MessageBox::askYesNo(kCaption,
+                                         QStringLiteral("丢弃这次查询吗？\n%1\n已查到的%2个结果"
+                                                        "将被删除，不能恢复。")
+                                             .arg(DescribeKeptRun(run))
+                                             .arg(run.done)) == MessageBox::Yes)
+                    DiscardKeptRun(run.folder);
+            });
+        });
+    }
+    if (runs.empty())
+        menu->addAction(QStringLiteral("没有保留的查询"))->setEnabled(false);
 }
 
 void ListWindow::ChooseFileToOpen() {
@@ -325,12 +395,14 @@ void ListWindow::ChooseFileToOpen() {
 }
 
 void ListWindow::OpenList(const QString& path) {
+    source_ = QFileInfo(path).absoluteFilePath();
     TakeList(ReadListFile(path, chooseColumn_));
 }
 
 void ListWindow::PasteList(const QString& text) {
     if (text.trimmed().isEmpty())
         return;
+    source_.clear();
     TakeList(ReadListText(text, chooseColumn_));
 }
 
@@ -378,15 +450,24 @@ void ListWindow::RestoreLeadingZeros() {
 bool ListWindow::Replace(const QStringList& identifiers) {
     if (model_.DoneCount() > 0 &&
         MessageBox::askYesNo(kCaption,
-                             QStringLiteral("用新的清单替换现在的清单吗？\n现在清单的查询结果将"
-                                            "不再保留，需要的话请先导出。")) != MessageBox::Yes)
+                             QStringLiteral("用新的清单替换现在的清单吗？\n现在清单的查询结果会"
+                                            "保留，可以从“最近的查询”再打开。")) != MessageBox::Yes)
         return false;
-    if (!EnsureJournal())
-        return false;
-    if (const QString error = journal_->Begin(identifiers); !error.isEmpty()) {
-        MessageBox::warning(kCaption, error);
+    // A new list is a new run in a folder of its own: the old one stays as it is until the new
+    // one is safely on the disk, so the window and its journal never disagree.
+    QString error;
+    std::unique_ptr<RunJournal> next = RunJournal::Create(journalRoot_, error);
+    if (next)
+        error = next->Begin(identifiers, source_);
+    if (!error.isEmpty()) {
+        if (next)
+            next->Remove();
+        MessageBox::warning(kCaption, error + QStringLiteral("\n现在的清单保持不变。"));
         return false;
     }
+    ReleaseJournal();
+    journal_ = std::move(next);
+    runner_->SetJournal(journal_.get());
     model_.SetIdentifiers(identifiers);
     statusBar()->showMessage(QStringLiteral("清单里有%1个号码").arg(identifiers.size()));
     UpdateControls();
@@ -458,7 +539,10 @@ bool ListWindow::ExportTo(const QString& path) {
         MessageBox::warning(kCaption, error);
         return false;
     }
-    statusBar()->showMessage(QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)));
+    QString shown = QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path));
+    if (const QString error = journal_->MarkExported(path); !error.isEmpty())
+        shown += QStringLiteral("（%1；这次查询会保留到下次打开）").arg(error);
+    statusBar()->showMessage(shown);
     return true;
 }
 
@@ -482,6 +566,7 @@ void ListWindow::UpdateControls() {
     const bool idle = state == ListRunner::State::Idle;
     const bool paused = state == ListRunner::State::Paused;
     openButton->setEnabled(idle);
+    recentButton->setEnabled(idle);
     startButton->setEnabled(idle && model_.FirstWaiting().has_value());
     pauseButton->setEnabled(state == ListRunner::State::Running);
     continueButton->setEnabled(state == ListRunner::State::Pausing || paused);
@@ -566,12 +651,9 @@ void ListWindow::closeEvent(QCloseEvent* event) {
             }
             return;
         }
-        // A list looked up to its end has nothing left to go on with at the next start.
-        if (journal_ && model_.rowCount() > 0 && !model_.FirstWaiting()) {
-            journal_->Remove();
-            journal_.reset();
-            runner_->SetJournal(nullptr);
-        }
+        // The run is kept for the next start unless it was looked up to its end and exported.
+        if (JournalDoneWith())
+            ReleaseJournal();
         event->accept();
     });
 }

@@ -35,9 +35,13 @@ public:
     ListWindow(batch::LookupSite site, QString journalRoot, QWidget* parent = nullptr);
     ~ListWindow() override;
 
-    // Asks whether to go on with a run a crash or a kill left unfinished, and restores it on
-    // yes. True when it did.
-    bool OfferUnfinishedRun();
+    // Offers the newest kept run (one a crash, a kill or a close left unfinished, or finished and
+    // not exported): 继续 restores it and goes on with it, 稍后 keeps it, 丢弃 removes it once
+    // confirmed (and the next kept run is offered). True when a run was restored.
+    bool OfferKeptRun();
+    // Restores the kept run in `folder` (as 最近的查询 does) and goes on with it when it is not
+    // finished; the window's own run stays kept. True when it did.
+    bool OpenKeptRun(const QString& folder);
     // A list file, as 打开…, a drop or the command line bring it in.
     void OpenList(const QString& path);
     // Text as Ctrl+V pastes it.
@@ -62,6 +66,7 @@ public:
 
     QTableView* table;
     QPushButton* openButton;
+    QPushButton* recentButton;
     QPushButton* startButton;
     QPushButton* pauseButton;
     QPushButton* continueButton;
@@ -114,9 +119,12 @@ private:
     void UpdateControls();
     void UpdateProgress();
     void RunEnded();
+    void FillRecentMenu();
+    void DiscardKeptRun(const QString& folder);
+    bool JournalDoneWith() const;
+    void ReleaseJournal();
     void SayTheSiteIsDown(int failures);
     QString InFlightWords() const;
-    bool EnsureJournal();
 
     batch::LookupSite site_;
     QString journalRoot_;
@@ -130,6 +138,7 @@ private:
     QElapsedTimer sinceProgress_;
     bool closeWhenEnded_ = false;
     QStringList lostZeros_; // as in the list, before their 0 is put back
+    QString source_;        // the file the list being brought in comes from; empty for a paste
 };
 
 } // namespace xjt::list

@@ -3,11 +3,14 @@
 #include "batch/OutputTable.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace xjt::list {
 
@@ -16,16 +19,86 @@ using namespace batch;
 namespace {
 
 const QString kListFile = QStringLiteral("list.txt");
+const QString kSourceFile = QStringLiteral("source.txt");
 const QString kRecordsFile = QStringLiteral("records.jsonl");
+const QString kExportedFile = QStringLiteral("exported.txt");
 const QString kLockFile = QStringLiteral("run.lock");
+// Marks a run being removed: a removal cut short (a kill between two files) is finished by the
+// next look, never taken for a run to offer.
+const QString kRemovingFile = QStringLiteral("removing");
 
-std::unique_ptr<QLockFile> LockFolder(const QString& folder) {
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(kLockFile));
-    // A window that was killed leaves its lock behind: QLockFile sees that its process is gone.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return nullptr;
+// A killed window's lock goes with its process: a folder whose lock is free is no live window's.
+std::unique_ptr<FileLock> LockFolder(const QString& folder, bool& held) {
+    FileLock::Result result = FileLock::Result::Failed;
+    QString why;
+    std::unique_ptr<FileLock> lock =
+        FileLock::TryLock(QDir(folder).filePath(kLockFile), result, why);
+    held = result == FileLock::Result::Held;
     return lock;
+}
+
+QString ReadFailed(const QString& path, const QString& why) {
+    return QStringLiteral("无法读取 %1：%2").arg(QDir::toNativeSeparators(path), why);
+}
+
+// A file's text, or an error; a missing file is empty when `optional`.
+QString ReadText(const QString& path, bool optional, QString& error) {
+    QFile file(path);
+    if (optional && !file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = ReadFailed(path, file.errorString());
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+QString WriteText(const QString& path, const QString& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return CannotWriteMessage(QDir::toNativeSeparators(path), file.errorString());
+    file.write(text.toUtf8());
+    if (!file.commit())
+        return CannotWriteMessage(QDir::toNativeSeparators(path), file.errorString());
+    return {};
+}
+
+// The folders are named by the time they were made, in milliseconds.
+QDateTime StartedOf(const QString& folder) {
+    bool ok = false;
+    const qint64 ms = QFileInfo(folder).fileName().section(u'-', 0, 0).toLongLong(&ok);
+    return ok ? QDateTime::fromMSecsSinceEpoch(ms) : QFileInfo(folder).birthTime();
+}
+
+// What a kept run holds, read without changing a file: how many of its identifiers have a record.
+RunJournal::Kept Look(const QString& folder) {
+    RunJournal::Kept kept;
+    kept.folder = folder;
+    kept.started = StartedOf(folder);
+    const QDir dir(folder);
+    kept.source = ReadText(dir.filePath(kSourceFile), true, kept.error).trimmed();
+    const QStringList identifiers =
+        ReadText(dir.filePath(kListFile), false, kept.error).split(u'\n', Qt::SkipEmptyParts);
+    kept.total = identifiers.size();
+    kept.exported = QFile::exists(dir.filePath(kExportedFile));
+    QFile records(dir.filePath(kRecordsFile));
+    if (!records.exists() || !kept.error.isEmpty())
+        return kept;
+    if (!records.open(QIODevice::ReadOnly)) {
+        kept.error = ReadFailed(records.fileName(), records.errorString());
+        return kept;
+    }
+    QSet<QString> done;
+    for (const JournalReadBack::Line& line : ReadJournalBack(records).records)
+        done.insert(line.identifier);
+    kept.done = done.size();
+    return kept;
+}
+
+// A folder made for a list that never got one (the list is written last).
+bool HoldsNothing(const QString& folder) {
+    const QDir dir(folder);
+    return !dir.exists(kListFile) && QFileInfo(dir.filePath(kRecordsFile)).size() == 0;
 }
 
 } // namespace
@@ -35,7 +108,7 @@ QString RunJournal::Root() {
         .filePath(QStringLiteral("list-runs"));
 }
 
-RunJournal::RunJournal(QString folder, std::unique_ptr<QLockFile> lock)
+RunJournal::RunJournal(QString folder, std::unique_ptr<FileLock> lock)
     : folder_(std::move(folder))
     , lock_(std::move(lock)) {}
 
@@ -45,63 +118,117 @@ std::unique_ptr<RunJournal> RunJournal::Create(const QString& root, QString& err
     const QString name = QStringLiteral("%1-%2")
                              .arg(QDateTime::currentMSecsSinceEpoch())
                              .arg(QCoreApplication::applicationPid());
+    // The real folder: the run stays where it is made, whatever later becomes of a link to it.
     const QString folder = QDir(root).filePath(name);
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<FileLock> lock;
+    bool held = false;
     if (QDir().mkpath(folder))
-        lock = LockFolder(folder);
+        lock = LockFolder(folder, held);
     if (!lock) {
         error = QStringLiteral("无法在 %1 保存查询记录").arg(QDir::toNativeSeparators(root));
         return nullptr;
     }
-    return std::unique_ptr<RunJournal>(new RunJournal(folder, std::move(lock)));
+    return std::unique_ptr<RunJournal>(
+        new RunJournal(QFileInfo(folder).canonicalFilePath(), std::move(lock)));
 }
 
-std::unique_ptr<RunJournal> RunJournal::FindUnfinished(const QString& root) {
+std::vector<RunJournal::Kept> RunJournal::FindKept(const QString& root) {
     QStringList names = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    // The folders are named by the time they were made: the newest first.
+    // The newest first.
     std::reverse(names.begin(), names.end());
+    std::vector<Kept> runs;
     for (const QString& name : names) {
         const QString folder = QDir(root).filePath(name);
-        std::unique_ptr<QLockFile> lock = LockFolder(folder);
-        if (!lock)
+        bool held = false;
+        std::unique_ptr<FileLock> lock = LockFolder(folder, held);
+        if (!lock) {
+            if (!held) // a folder we cannot even lock is named, never passed over in silence
+                runs.push_back(
+                    {folder,
+                     {},
+                     StartedOf(folder),
+                     0,
+                     0,
+                     false,
+                     QStringLiteral("无法打开 %1").arg(QDir::toNativeSeparators(folder))});
             continue; // another window's
-        std::unique_ptr<RunJournal> run(new RunJournal(folder, std::move(lock)));
-        if (run->ReadBack().isEmpty() && !run->identifiers_.isEmpty() &&
-            run->DoneCount() < run->identifiers_.size())
-            return run;
-        run->Remove();
+        }
+        if (QFile::exists(QDir(folder).filePath(kRemovingFile))) {
+            RunJournal(folder, std::move(lock)).Remove();
+            continue;
+        }
+        Kept kept = Look(folder);
+        const bool doneWith = kept.error.isEmpty() && kept.Finished() && kept.exported;
+        if (HoldsNothing(folder) || doneWith) {
+            RunJournal(folder, std::move(lock)).Remove();
+            continue;
+        }
+        runs.push_back(std::move(kept));
     }
-    return nullptr;
+    return runs;
+}
+
+std::unique_ptr<RunJournal> RunJournal::Open(const QString& folder, QString& error) {
+    bool held = false;
+    std::unique_ptr<FileLock> lock = LockFolder(folder, held);
+    if (!lock) {
+        error = held ? QStringLiteral("这次查询已在另一个窗口里打开")
+                     : QStringLiteral("无法打开 %1").arg(QDir::toNativeSeparators(folder));
+        return nullptr;
+    }
+    std::unique_ptr<RunJournal> run(new RunJournal(folder, std::move(lock)));
+    error = run->ReadBack();
+    if (!error.isEmpty())
+        return nullptr;
+    return run;
+}
+
+QString RunJournal::Discard(const QString& folder) {
+    bool held = false;
+    std::unique_ptr<FileLock> lock = LockFolder(folder, held);
+    if (!lock)
+        return held ? QStringLiteral("这次查询已在另一个窗口里打开")
+                    : QStringLiteral("无法打开 %1").arg(QDir::toNativeSeparators(folder));
+    RunJournal(folder, std::move(lock)).Remove();
+    return {};
+}
+
+QDateTime RunJournal::Started() const {
+    return StartedOf(folder_);
 }
 
 QString RunJournal::ReadBack() {
-    QFile list(QDir(folder_).filePath(kListFile));
-    if (!list.open(QIODevice::ReadOnly))
-        return list.errorString();
-    identifiers_ = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QDir dir(folder_);
     QString error;
-    records_ = RecordJournal::Open(QDir(folder_).filePath(kRecordsFile), true, error);
+    source_ = ReadText(dir.filePath(kSourceFile), true, error).trimmed();
+    identifiers_ = ReadText(dir.filePath(kListFile), false, error).split(u'\n', Qt::SkipEmptyParts);
+    if (!error.isEmpty())
+        return error;
+    exported_ = dir.exists(kExportedFile);
+    records_ = RecordJournal::Open(dir.filePath(kRecordsFile), true, error);
     return error;
 }
 
 QString RunJournal::WriteList(const QStringList& identifiers) {
-    QSaveFile file(QDir(folder_).filePath(kListFile));
-    if (!file.open(QIODevice::WriteOnly))
-        return CannotWriteMessage(file.fileName(), file.errorString());
-    file.write((identifiers.join(u'\n') + u'\n').toUtf8());
-    if (!file.commit())
-        return CannotWriteMessage(file.fileName(), file.errorString());
+    if (const QString error =
+            WriteText(QDir(folder_).filePath(kListFile), identifiers.join(u'\n') + u'\n');
+        !error.isEmpty())
+        return error;
     identifiers_ = identifiers;
     return {};
 }
 
-QString RunJournal::Begin(const QStringList& identifiers) {
-    records_.reset();
-    if (QString error = WriteList(identifiers); !error.isEmpty())
+QString RunJournal::Begin(const QStringList& identifiers, const QString& source) {
+    if (const QString error = WriteText(QDir(folder_).filePath(kSourceFile), source + u'\n');
+        !error.isEmpty())
         return error;
     QString error;
     records_ = RecordJournal::Open(QDir(folder_).filePath(kRecordsFile), false, error);
-    return error;
+    if (!error.isEmpty())
+        return error;
+    source_ = source;
+    // The list last: a folder with a list is a run to offer.
+    return WriteList(identifiers);
 }
 
 QString RunJournal::SetList(const QStringList& identifiers) {
@@ -109,7 +236,28 @@ QString RunJournal::SetList(const QStringList& identifiers) {
 }
 
 QString RunJournal::Append(const BatchRecord& record) {
-    return records_ ? records_->Append(record) : QStringLiteral("没有打开的记录文件");
+    if (!records_)
+        return QStringLiteral("没有打开的记录文件");
+    if (const QString error = records_->Append(record); !error.isEmpty())
+        return error;
+    // A lookup after the export: the exported table no longer holds every result, and the run
+    // must not pass for done with.
+    if (exported_) {
+        const QString marker = QDir(folder_).filePath(kExportedFile);
+        if (!QFile::remove(marker) && QFile::exists(marker))
+            return CannotWriteMessage(QDir::toNativeSeparators(marker), QStringLiteral("无法删除"));
+        exported_ = false;
+    }
+    return {};
+}
+
+QString RunJournal::MarkExported(const QString& path) {
+    if (const QString error = WriteText(QDir(folder_).filePath(kExportedFile),
+                                        QDir::toNativeSeparators(path) + u'\n');
+        !error.isEmpty())
+        return error;
+    exported_ = true;
+    return {};
 }
 
 QString RunJournal::ForEach(const RecordVisitor& visit) const {
@@ -118,9 +266,15 @@ QString RunJournal::ForEach(const RecordVisitor& visit) const {
 
 void RunJournal::Remove() {
     records_.reset();
-    QFile::remove(QDir(folder_).filePath(kListFile));
-    QFile::remove(QDir(folder_).filePath(kRecordsFile));
+    const QDir folder(folder_);
+    QFile removing(folder.filePath(kRemovingFile));
+    removing.open(QIODevice::WriteOnly);
+    removing.close();
+    for (const QString& name : {kListFile, kSourceFile, kRecordsFile, kExportedFile})
+        QFile::remove(folder.filePath(name));
+    lock_->RemoveWhenReleased();
     lock_.reset();
+    QFile::remove(folder.filePath(kRemovingFile));
     QDir().rmdir(folder_);
 }
 

@@ -350,6 +350,9 @@ TEST_P(InterruptedRun, KeepsTheFinishedLookupsAndResumeAsksOnlyForTheRest) {
     const RunResult interrupted = Run(options, stop);
 
     EXPECT_EQ(interrupted.status, console::kInterrupted);
+    EXPECT_TRUE(
+        interrupted.messages.contains(QStringLiteral("（再运行一次并加上 --resume 可接着查询）")))
+        << interrupted.messages.toStdString();
     EXPECT_EQ(site->Requests().size(), 3u);
     const QByteArray kept = ReadFile(out);
     if (GetParam() == OutputFormat::Csv) {

@@ -1,16 +1,22 @@
 // What a crash, a second run, a full disk or another program can do to the output table, and
 // how a resumed run mends it.
 #include "BatchFixture.h"
+#include "batch/FileLock.h"
 #include "console/ExitStatus.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QFileInfo>
+#include <QSysInfo>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 #endif
 
 namespace xjt::batch::test {
@@ -183,8 +189,11 @@ TEST_F(OutputFileRun, ASecondRunOnTheSameOutputFileIsRefused) {
          {OutputFormat::Csv, OutputFormat::JsonLines, OutputFormat::Xlsx}) {
         site = std::make_unique<TestSite>();
         const QString out = Path(QStringLiteral("out-%1").arg(int(format)));
-        QLockFile otherRun(out + QStringLiteral(".lock"));
-        ASSERT_TRUE(otherRun.tryLock(0));
+        FileLock::Result locked = FileLock::Result::Failed;
+        QString why;
+        const std::unique_ptr<FileLock> otherRun =
+            FileLock::TryLock(out + QStringLiteral(".lock"), locked, why);
+        ASSERT_TRUE(otherRun);
         console::BatchOptions options =
             Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
         options.format = format;
@@ -194,6 +203,169 @@ TEST_F(OutputFileRun, ASecondRunOnTheSameOutputFileIsRefused) {
             << result.messages.toStdString();
         EXPECT_TRUE(site->Requests().empty());
         EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// The same output again without --resume: the table and its journal are left as they are, and
+// the refusal names both ways on; --force starts over, --resume goes on.
+TEST_F(OutputFileRun, ARerunOverResultsIsRefusedUnlessToldHowToGoOn) {
+    QStringList ten;
+    for (int i = 0; i < 10; ++i)
+        ten << QStringLiteral("3590000000%1").arg(i, 5, 10, QLatin1Char('0'));
+    const QString tenList = WriteFile(QStringLiteral("ten.txt"), ten.join(u'\n').toUtf8());
+    const QString oneList = WriteFile(QStringLiteral("one.txt"), "013469002773804\n");
+    int number = 0;
+    for (const OutputFormat format :
+         {OutputFormat::Csv, OutputFormat::JsonLines, OutputFormat::Xlsx}) {
+        SCOPED_TRACE(int(format));
+        const QString out = Path(QStringLiteral("again-%1").arg(number++));
+        const QString kept = format == OutputFormat::Xlsx ? out + QStringLiteral(".jsonl") : out;
+        const auto run = [&](const QString& list, bool resume, bool force) {
+            site = std::make_unique<TestSite>(RowsFor());
+            console::BatchOptions options = Options(list, out);
+            options.format = format;
+            options.resume = resume;
+            options.force = force;
+            return Run(options);
+        };
+        ASSERT_EQ(run(tenList, false, false).status, console::kAllAnswered);
+        const QByteArray table = ReadFile(out);
+        const QByteArray journal = ReadFile(kept);
+
+        const RunResult refused = run(oneList, false, false);
+        EXPECT_EQ(refused.status, console::kUsageError);
+        EXPECT_TRUE(refused.messages.contains(QStringLiteral("已有上次查询的10个结果")))
+            << refused.messages.toStdString();
+        EXPECT_TRUE(refused.messages.contains(QStringLiteral("--resume")));
+        EXPECT_TRUE(refused.messages.contains(QStringLiteral("--force")));
+        EXPECT_TRUE(site->Requests().empty());
+        EXPECT_EQ(ReadFile(out), table);
+        EXPECT_EQ(ReadFile(kept), journal);
+
+        const RunResult resumed = run(oneList, true, false);
+        EXPECT_EQ(resumed.status, console::kAllAnswered) << resumed.messages.toStdString();
+        EXPECT_TRUE(ReadFile(kept).startsWith(journal));
+
+        const RunResult forced = run(oneList, false, true);
+        EXPECT_EQ(forced.status, console::kAllAnswered) << forced.messages.toStdString();
+        EXPECT_LT(ReadFile(kept).size(), journal.size());
+    }
+}
+
+#ifndef _WIN32
+// --output names a link: the table goes to its target and the link stays; a second run through
+// another name of the same file meets the first one's lock.
+TEST_F(OutputFileRun, AnOutputThroughALinkWritesItsTargetAndSharesItsLock) {
+    int number = 0;
+    for (const OutputFormat format :
+         {OutputFormat::Csv, OutputFormat::JsonLines, OutputFormat::Xlsx}) {
+        SCOPED_TRACE(int(format));
+        const QString target = Path(QStringLiteral("target-%1").arg(number));
+        const QString link = Path(QStringLiteral("link-%1").arg(number++));
+        ASSERT_TRUE(QFile::link(target, link));
+        site = std::make_unique<TestSite>();
+        console::BatchOptions options =
+            Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), link);
+        options.format = format;
+        const RunResult result = Run(options);
+        EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_FALSE(ReadFile(target).isEmpty());
+
+        FileLock::Result locked = FileLock::Result::Failed;
+        QString why;
+        const std::unique_ptr<FileLock> otherRun =
+            FileLock::TryLock(target + QStringLiteral(".lock"), locked, why);
+        ASSERT_TRUE(otherRun);
+        options.force = true;
+        const RunResult second = Run(options);
+        EXPECT_EQ(second.status, console::kUsageError);
+        EXPECT_TRUE(second.messages.contains(QStringLiteral("另一个查询正在写输出文件")))
+            << second.messages.toStdString();
+    }
+}
+
+// --output names a FIFO or a device: written as a stream, never replaced by a file; a device that
+// takes nothing (/dev/full) ends the run with status 2, said in Chinese.
+TEST_F(OutputFileRun, AnOutputThatIsAFifoOrADeviceIsWrittenAsAStream) {
+    const QString fifo = Path(QStringLiteral("table.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const OutputFormat format :
+         {OutputFormat::Csv, OutputFormat::JsonLines, OutputFormat::Xlsx}) {
+        SCOPED_TRACE(int(format));
+        QByteArray read;
+        std::thread reader([&] {
+            QFile file(fifo);
+            if (file.open(QIODevice::ReadOnly))
+                read = file.readAll(); // until the run closes its end
+        });
+        site = std::make_unique<TestSite>();
+        console::BatchOptions options =
+            Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), fifo);
+        options.format = format;
+        const RunResult result = Run(options);
+        reader.join();
+        EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+        EXPECT_TRUE(read.contains(format == OutputFormat::Xlsx ? QByteArray("PK")
+                                                               : QByteArray("013469002773804")));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        EXPECT_FALSE(QFile::exists(fifo + QStringLiteral(".lock")));
+    }
+
+    for (const char* device : {"/dev/null", "/dev/full"}) {
+        SCOPED_TRACE(device);
+        site = std::make_unique<TestSite>();
+        const QString path = QString::fromLatin1(device);
+        const RunResult result =
+            Run(Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), path));
+        if (path == QStringLiteral("/dev/full")) {
+            EXPECT_EQ(result.status, console::kUsageError);
+            EXPECT_TRUE(
+                result.messages.contains(QStringLiteral("无法写入输出文件 /dev/full：磁盘已满")))
+                << result.messages.toStdString();
+        } else {
+            EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(device, &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lock")));
+    }
+}
+#endif
+
+// A run that was killed leaves its lock file; what it says (a process id the system has since
+// given to a live process, another host name) never keeps the next run out: only a live holder's
+// lock does.
+TEST_F(OutputFileRun, ALockFileADeadRunLeftIsTakenOverWhateverItSays) {
+    const QByteArray ownPid = QByteArray::number(QCoreApplication::applicationPid());
+    const struct {
+        const char* what;
+        QByteArray content;
+    } cases[] = {
+        {"this live process's id", ownPid + '\n' + QCoreApplication::applicationName().toUtf8() +
+                                       '\n' + QSysInfo::machineHostName().toUtf8() + '\n'},
+        {"another host", "1\nxunjitong-batch\nrenamed-pc\n"},
+        {"empty", ""},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const OutputFormat format :
+             {OutputFormat::Csv, OutputFormat::JsonLines, OutputFormat::Xlsx}) {
+            site = std::make_unique<TestSite>();
+            const QString out = Path(QStringLiteral("left-%1").arg(number++));
+            WriteFile(QFileInfo(out).fileName() + QStringLiteral(".lock"), c.content);
+            console::BatchOptions options =
+                Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+            options.format = format;
+            const RunResult result = Run(options);
+            EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+            EXPECT_TRUE(QFile::exists(out));
+            EXPECT_FALSE(QFile::exists(out + QStringLiteral(".lock")));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <unistd.h>
 #endif
 
 namespace xjt::batch::test {
@@ -133,6 +134,27 @@ TEST_F(Program, AFullDiskOnStandardOutputEndsWithStatusTwoAndSaysSo) {
         EXPECT_TRUE(finished.err.contains(QStringLiteral("无法写入标准输出：磁盘已满")))
             << finished.err.toStdString();
     }
+}
+#endif
+
+#ifndef _WIN32
+// The program reading the table goes (`| head -1` once it has its line): a write error like any
+// other, said on standard error with status 2, never the end of the program by SIGPIPE.
+TEST_F(Program, AClosedPipeOnStandardOutputEndsWithStatusTwoAndSaysSo) {
+    site = std::make_unique<TestSite>();
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]); // the reader has gone before the first line comes
+    const int writer = ends[1];
+    process.setChildProcessModifier([writer] { ::dup2(writer, STDOUT_FILENO); });
+    const Finished finished =
+        RunProgram({QStringLiteral("--site"), site->Base(), QStringLiteral("--pause"),
+                    QStringLiteral("0"), QStringLiteral("--format"), QStringLiteral("jsonl"),
+                    WriteFile(QStringLiteral("list.txt"), "013469002773804\n359000000000002\n")});
+    ::close(writer);
+    EXPECT_EQ(finished.status, console::kUsageError);
+    EXPECT_TRUE(finished.err.contains(QStringLiteral("无法写入标准输出：接收输出的程序已经退出")))
+        << finished.err.toStdString();
 }
 #endif
 

@@ -293,10 +293,29 @@ TEST_F(XlsxTable, TheJournalKeepsEachRecordSyncedAndALookupAskedAgainKeepsItsPla
                                   QStringLiteral("1E5:network-failure"),
                                   QStringLiteral("8986011700000000001:rows")}));
 
-    // A journal with a damaged line inside is not continued.
-    WriteFile(QStringLiteral("bad.jsonl"), "{\"identifier\":\n" + whole);
-    EXPECT_FALSE(RecordJournal::Open(Path(QStringLiteral("bad.jsonl")), true, error));
+    // A line that cannot be read (damaged, or a status this program does not know) is passed
+    // over and kept in the file as it is; the records around it are read.
+    for (const QByteArray& bad :
+         {QByteArray("{\"identifier\":\n"),
+          QByteArray("{\"identifier\":\"359000000000002\",\"status\":\"later\"}\n")}) {
+        const QByteArray damaged = JsonLine(records[0]) + bad + JsonLine(records[3]) + bad;
+        WriteFile(QStringLiteral("bad.jsonl"), damaged);
+        auto kept = RecordJournal::Open(Path(QStringLiteral("bad.jsonl")), true, error);
+        ASSERT_TRUE(kept) << error.toStdString();
+        EXPECT_EQ(kept->Count(), 2);
+        QStringList read;
+        ASSERT_EQ(kept->ForEach([&](const BatchRecord& record) { read << record.identifier; }),
+                  QString());
+        EXPECT_EQ(read, (QStringList{records[0].identifier, records[3].identifier}));
+        EXPECT_TRUE(kept->Notes().value(0).contains(QStringLiteral("的第2、4行无法读取")))
+            << kept->Notes().join(u'\n').toStdString();
+        EXPECT_EQ(ReadFile(Path(QStringLiteral("bad.jsonl"))), damaged);
+    }
+    // A file of no record at all is no journal of this program's: not continued, left as it is.
+    WriteFile(QStringLiteral("other.jsonl"), "{\"name\":1}\n");
+    EXPECT_FALSE(RecordJournal::Open(Path(QStringLiteral("other.jsonl")), true, error));
     EXPECT_TRUE(error.contains(QStringLiteral("不是本程序写的"))) << error.toStdString();
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("other.jsonl"))), "{\"name\":1}\n");
 }
 
 TEST_F(XlsxTable, AResumedRunContinuesFromTheJournalAndAWorkbookWithoutOneIsNotOverwritten) {

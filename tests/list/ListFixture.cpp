@@ -6,10 +6,41 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 
 namespace xjt::list::test {
+
+QStringList Devices(int count) {
+    QStringList devices;
+    for (int i = 0; i < count; ++i)
+        devices << QStringLiteral("3590000000%1").arg(i, 5, 10, QLatin1Char('0'));
+    return devices;
+}
+
+TestSite::Override SlowSite(std::chrono::milliseconds delay) {
+    return [delay](const loopback::Request& request, int number) -> std::optional<loopback::Reply> {
+        loopback::Reply reply =
+            request.head.starts_with("POST ")
+                ? batch::test::DeviceRowsPage({{QStringLiteral("型号"), QStringLiteral("iPhone")}})
+                : batch::test::TokenPage(QStringLiteral("t%1").arg(number));
+        reply.delay = delay;
+        return reply;
+    };
+}
+
+int JournalLinesUnder(const QString& root) {
+    int lines = 0;
+    QDirIterator runs(root, {QStringLiteral("records.jsonl")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    while (runs.hasNext()) {
+        QFile file(runs.next());
+        if (file.open(QIODevice::ReadOnly))
+            lines += static_cast<int>(file.readAll().count('\n'));
+    }
+    return lines;
+}
 
 void ListTest::SetUp() {
     ASSERT_TRUE(dir.isValid());

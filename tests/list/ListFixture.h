@@ -28,6 +28,15 @@ inline const QStringList kDemoIdentifiers{
     QStringLiteral("F2LQ8XJKGRY6"),    QStringLiteral("359000000000001"),
 };
 
+// `count` device identifiers of their own.
+QStringList Devices(int count);
+// Pages of its own, each `delay` late, so that a run is still going when it is killed. Each
+// request gets its page by what it asks for: a killed window may leave a token request without
+// its result request.
+TestSite::Override SlowSite(std::chrono::milliseconds delay = 20ms);
+// The journal lines of every run under `root`.
+int JournalLinesUnder(const QString& root);
+
 // A list window shown offscreen against the test's site, its runs kept in the test's folder.
 class ListTest : public BatchTest {
 protected:

@@ -52,10 +52,11 @@ TEST_F(ListKeyboard, TabGoesThroughTheControlsInOrder) {
             break;
     }
     const QStringList expected{
-        QStringLiteral("打开清单"),        QStringLiteral("开始查询"),
-        QStringLiteral("暂停查询"),        QStringLiteral("继续查询"),
-        QStringLiteral("停止查询"),        QStringLiteral("重新查询失败的"),
-        QStringLiteral("导出 Excel 表格"), QStringLiteral("两次查询之间的间隔")};
+        QStringLiteral("打开清单"),          QStringLiteral("最近的查询"),
+        QStringLiteral("开始查询"),          QStringLiteral("暂停查询"),
+        QStringLiteral("继续查询"),          QStringLiteral("停止查询"),
+        QStringLiteral("重新查询失败的"),    QStringLiteral("导出 Excel 表格"),
+        QStringLiteral("两次查询之间的间隔")};
     EXPECT_EQ(order.mid(0, expected.size()), expected);
     EXPECT_TRUE(order.contains(QStringLiteral("显示哪些行")));
     EXPECT_TRUE(order.contains(QStringLiteral("号码清单")));
