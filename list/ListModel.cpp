@@ -1,5 +1,7 @@
 #include "ListModel.h"
 
+#include "OutcomeMarks.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -40,6 +42,11 @@ QString JoinedValues(const std::vector<batch::Row>& rows, const QStringList& lab
     return joined;
 }
 
+// A kind's colour as text: lighter on a dark base, darker on a light one.
+QBrush ReadableOn(const QColor& colour, const QBrush& base) {
+    return base.color().lightness() < 128 ? colour.lighter(135) : colour.darker(125);
+}
+
 bool Failed(const ListRow& row) {
     return row.state == RowState::Done && !Answered(row.record);
 }
@@ -66,6 +73,12 @@ QString ListModel::StatusWords(const ListRow& row) {
     case RowState::Done:
         break;
     }
+    return KindWords(KindOf(row.record));
+}
+
+QString ListModel::StatusSentence(const ListRow& row) {
+    if (row.state != RowState::Done)
+        return StatusWords(row);
     return OutcomeWords(row.record);
 }
 
@@ -84,8 +97,13 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         return row.state == RowState::Done && Answered(row.record);
     case kHasRowsRole:
         return row.state == RowState::Done && row.record.outcome == LookupOutcome::Rows;
-    case Qt::DisplayRole:
+    case kKindRole:
+        return row.state == RowState::Done ? static_cast<int>(KindOf(row.record)) : -1;
     case Qt::ToolTipRole:
+        if (index.column() == kStatus)
+            return StatusSentence(row);
+        [[fallthrough]];
+    case Qt::DisplayRole:
         switch (index.column()) {
         case kIdentifier:
             return row.identifier;
@@ -103,11 +121,12 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (index.column() != kStatus || row.state != RowState::Done)
             return {};
-        return QApplication::style()->standardIcon(
-            Answered(row.record) ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxWarning);
+        return MarkOf(KindOf(row.record));
     case Qt::ForegroundRole:
         if (index.column() == kOfferPage)
             return QApplication::palette().link();
+        if (index.column() == kStatus && row.state == RowState::Done)
+            return ReadableOn(ColourOf(KindOf(row.record)), QApplication::palette().base());
         return {};
     case Qt::FontRole:
         if (index.column() == kOfferPage) {
@@ -139,6 +158,7 @@ void ListModel::SetIdentifiers(const QStringList& identifiers) {
     rowOf_.clear();
     labels_ = LabelColumns();
     done_ = failed_ = 0;
+    kindCount_.fill(0);
     firstWaiting_ = 0;
     endResetModel();
     Append(identifiers);
@@ -180,6 +200,8 @@ void ListModel::Count(const ListRow& row, int sign) {
         done_ += sign;
     if (Failed(row))
         failed_ += sign;
+    if (row.state == RowState::Done)
+        kindCount_[static_cast<std::size_t>(KindOf(row.record))] += sign;
 }
 
 void ListModel::RowChanged(int row) {

@@ -2,6 +2,7 @@
 
 #include "ColumnDialog.h"
 #include "FileChooser.h"
+#include "OutcomeMarks.h"
 #include "TableExport.h"
 #include "window/HandlerEdge.h"
 #include "window/MessageBox.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
@@ -59,6 +61,11 @@ QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
     return button;
 }
 
+// A choice of the 显示 box: what RowFilter shows, as the item's data.
+int ShowKey(RowFilter::Show show, RecordKind kind = RecordKind::Rows) {
+    return static_cast<int>(show) * 100 + static_cast<int>(kind);
+}
+
 QStringList LocalFiles(const QMimeData* data) {
     QStringList files;
     if (!data)
@@ -78,7 +85,8 @@ ListWindow::ListWindow(LookupSite site, QString journalRoot, QWidget* parent)
     , journalRoot_(std::move(journalRoot))
     , runner_(new ListRunner(model_, site_, this))
     , taskbar_(*this)
-    , chooseColumn_([this](const PreviewRows& rows) { return ColumnDialog::Ask(rows, this); }) {
+    , chooseColumn_([this](const PreviewRows& rows) { return ColumnDialog::Ask(rows, this); })
+    , alert_([](QWidget* window) { QApplication::alert(window); }) {
     setObjectName(QStringLiteral("listWindow"));
     setWindowTitle(kTitle);
     setAccessibleName(kTitle);
@@ -89,7 +97,15 @@ ListWindow::ListWindow(LookupSite site, QString journalRoot, QWidget* parent)
     BindActions();
     UpdateControls();
     UpdateProgress();
-    resize(960, 600);
+    FitInto(screen()->availableGeometry());
+}
+
+void ListWindow::FitInto(const QRect& available) {
+    // A window larger than the screen (a small one, or 200 % scale) opens cut off, its status
+    // row out of sight.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room = available.size() - frame;
+    resize(std::min(960, room.width()), std::min(600, room.height()));
 }
 
 ListWindow::~ListWindow() = default;
@@ -114,8 +130,8 @@ void ListWindow::BuildControls() {
     pauseBox->setAccessibleName(QStringLiteral("两次查询之间的间隔"));
 
     showBox = new QComboBox(this);
-    showBox->addItems({QStringLiteral("全部"), QStringLiteral("失败"), QStringLiteral("有记录")});
     showBox->setAccessibleName(QStringLiteral("显示哪些行"));
+    showBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     table = new QTableView(this);
     table->setObjectName(QStringLiteral("listTable"));
@@ -125,6 +141,8 @@ void ListWindow::BuildControls() {
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
+    // Tab goes on to the next control; the arrows move inside the table.
+    table->setTabKeyNavigation(false);
     // Rows of one height: the view places 10,000 of them without measuring each.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
@@ -149,6 +167,17 @@ void ListWindow::BuildControls() {
     timeLabel->setAccessibleName(QStringLiteral("已用时间和剩余时间"));
     failedLabel = new QLabel(this);
     failedLabel->setAccessibleName(QStringLiteral("失败的个数"));
+    detailLabel = new QLabel(this);
+    detailLabel->setAccessibleName(QStringLiteral("所选行的查询结果"));
+    detailLabel->setWordWrap(true);
+    detailLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    detailLabel->setFocusPolicy(Qt::NoFocus);
+    summaryLabel = new QLabel(this);
+    summaryLabel->setAccessibleName(QStringLiteral("查询结果小结"));
+    summaryLabel->setWordWrap(true);
+    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    summaryLabel->setFocusPolicy(Qt::NoFocus);
+    summaryLabel->hide();
 
     notes = new QPlainTextEdit(this);
     notes->setReadOnly(true);
@@ -182,6 +211,7 @@ void ListWindow::PlaceControls() {
     layout->addLayout(settings);
 
     layout->addWidget(table, 1);
+    layout->addWidget(detailLabel);
 
     auto* state = new QHBoxLayout;
     state->addWidget(progress, 1);
@@ -189,6 +219,7 @@ void ListWindow::PlaceControls() {
     state->addWidget(timeLabel);
     state->addWidget(failedLabel);
     layout->addLayout(state);
+    layout->addWidget(summaryLabel);
     layout->addWidget(notes);
     setCentralWidget(central);
 
@@ -218,9 +249,10 @@ void ListWindow::BindActions() {
         AtHandlerEdge(
             [&] { runner_->SetPause(std::chrono::milliseconds(qRound64(seconds * 1000))); });
     });
-    connect(showBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        AtHandlerEdge([&] { filter_.SetShow(static_cast<RowFilter::Show>(index)); });
-    });
+    connect(showBox, &QComboBox::currentIndexChanged, this,
+            AtEdge(this, &ListWindow::ShowChosenRows));
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            AtEdge(this, &ListWindow::UpdateDetail));
     connect(table, &QTableView::clicked, this, AtEdge(this, &ListWindow::OpenOfferPage));
     connect(table, &QTableView::activated, this, AtEdge(this, &ListWindow::OpenOfferPage));
 
@@ -325,22 +357,28 @@ void ListWindow::PasteList(const QString& text) {
 void ListWindow::TakeList(const ReadList& list) {
     if (list.cancelled)
         return;
-    ShowNotes(list.notes);
     if (!list.error.isEmpty()) {
         MessageBox::warning(kCaption, list.error);
         return;
     }
-    if (runner_->Busy())
+    // The notes describe the list the table shows: they change only when it does.
+    if (runner_->Busy()) {
         Queue(list.identifiers);
-    else
-        Replace(list.identifiers);
+        ShowNotes(notes->toPlainText().split(u'\n', Qt::SkipEmptyParts) + list.notes);
+    } else if (Replace(list.identifiers)) {
+        ShowNotes(list.notes);
+    }
 }
 
 bool ListWindow::Replace(const QStringList& identifiers) {
-    if (model_.DoneCount() > 0 &&
-        MessageBox::askYesNo(kCaption,
-                             QStringLiteral("用新的清单替换现在的清单吗？\n现在清单的查询结果将"
-                                            "不再保留，需要的话请先导出。")) != MessageBox::Yes)
+    const QString question =
+        model_.DoneCount() > 0
+            ? QStringLiteral(
+                  "用新的清单替换现在的清单吗？\n现在清单的查询结果将不再保留，需要的话请先"
+                  "导出。")
+            : QStringLiteral("用新的清单替换现在的清单吗？\n现在的清单有%1个号码，还没有查询。")
+                  .arg(model_.rowCount());
+    if (model_.rowCount() > 0 && MessageBox::askYesNo(kCaption, question) != MessageBox::Yes)
         return false;
     if (!EnsureJournal())
         return false;
@@ -349,6 +387,9 @@ bool ListWindow::Replace(const QStringList& identifiers) {
         return false;
     }
     model_.SetIdentifiers(identifiers);
+    summary_.clear();
+    lastExport_.clear();
+    ShowSummary();
     statusBar()->showMessage(QStringLiteral("清单里有%1个号码").arg(identifiers.size()));
     UpdateControls();
     UpdateProgress();
@@ -385,8 +426,20 @@ void ListWindow::AskFailedAgain() {
 }
 
 void ListWindow::RunEnded() {
+    const std::chrono::milliseconds took = runTime_;
     UpdateControls();
     UpdateProgress();
+    if (runner_->Looked() > 0) {
+        lastExport_.clear();
+        summary_ = QStringLiteral("%1：%2个号码，%3；用时 %4。")
+                       .arg(model_.FirstWaiting() ? QStringLiteral("查询已停止")
+                                                  : QStringLiteral("查询完毕"))
+                       .arg(model_.rowCount())
+                       .arg(KindCounts(), Clock(took));
+        ShowSummary();
+        if (!isActiveWindow())
+            alert_(this);
+    }
     if (closeWhenEnded_)
         QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -411,7 +464,9 @@ bool ListWindow::ExportTo(const QString& path) {
         MessageBox::warning(kCaption, error);
         return false;
     }
-    statusBar()->showMessage(QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)));
+    lastExport_ = QDir::toNativeSeparators(path);
+    statusBar()->showMessage(QStringLiteral("已导出到 %1").arg(lastExport_));
+    ShowSummary();
     return true;
 }
 
@@ -454,19 +509,16 @@ void ListWindow::UpdateProgress() {
     const ListRunner::State state = runner_->Current();
     progress->setMaximum(std::max(total, 1));
     progress->setValue(done);
+    // An empty window has nothing to count: no 0/1.
+    progress->setTextVisible(total > 0);
     const int row = runner_->InFlightRow();
     inFlightLabel->setText(row >= 0 ? QStringLiteral("正在查询 %1").arg(model_.Row(row).identifier)
                                     : QString());
-    const std::chrono::milliseconds elapsed = runner_->Elapsed();
-    if (state == ListRunner::State::Idle) {
-        timeLabel->clear();
-    } else if (runner_->Looked() > 0) {
-        const auto left = elapsed / runner_->Looked() * (total - done);
-        timeLabel->setText(QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(left)));
-    } else {
-        timeLabel->setText(QStringLiteral("已用 %1").arg(Clock(elapsed)));
-    }
-    failedLabel->setText(QStringLiteral("失败 %1 个").arg(model_.FailedCount()));
+    UpdateTime(state);
+    failedLabel->setText(total > 0 ? QStringLiteral("失败 %1 个").arg(model_.FailedCount())
+                                   : QString());
+    UpdateShowBox();
+    UpdateDetail();
 
     const bool showing = state != ListRunner::State::Idle;
     const QString paused =
@@ -479,6 +531,107 @@ void ListWindow::UpdateProgress() {
                   : model_.FailedCount() > 0           ? TaskbarProgress::Look::Failed
                                                        : TaskbarProgress::Look::Normal,
                   done, total);
+}
+
+void ListWindow::UpdateTime(ListRunner::State state) {
+    if (state == ListRunner::State::Idle) {
+        pausedAt_.reset();
+        timeLabel->clear();
+        return;
+    }
+    if (state != ListRunner::State::Paused)
+        pausedAt_.reset();
+    else if (!pausedAt_)
+        pausedAt_ = runner_->Elapsed();
+    const std::chrono::milliseconds elapsed = pausedAt_.value_or(runner_->Elapsed());
+    runTime_ = elapsed;
+    const int left = model_.rowCount() - model_.DoneCount();
+    if (runner_->Looked() > 0) {
+        const auto rest = elapsed / runner_->Looked() * left;
+        timeLabel->setText(QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(rest)));
+    } else {
+        timeLabel->setText(QStringLiteral("已用 %1").arg(Clock(elapsed)));
+    }
+}
+
+// 全部, 待查, 失败 and each kind the list holds, each with its count; the choice kept as the
+// counts change.
+void ListWindow::UpdateShowBox() {
+    QList<std::pair<QString, int>> items;
+    const int total = model_.rowCount();
+    items.append({QStringLiteral("全部 %1").arg(total), ShowKey(RowFilter::Show::All)});
+    if (const int waiting = total - model_.DoneCount(); waiting > 0)
+        items.append({QStringLiteral("待查 %1").arg(waiting), ShowKey(RowFilter::Show::Waiting)});
+    for (int k = 0; k < kRecordKinds; ++k) {
+        const auto kind = static_cast<RecordKind>(k);
+        if (const int count = model_.KindCount(kind); count > 0)
+            items.append({QStringLiteral("%1 %2").arg(KindWords(kind)).arg(count),
+                          ShowKey(RowFilter::Show::Kind, kind)});
+    }
+    if (const int failed = model_.FailedCount(); failed > 0)
+        items.append({QStringLiteral("失败 %1").arg(failed), ShowKey(RowFilter::Show::Failed)});
+
+    const int shown = ShowKey(filter_.Shown(), filter_.ShownKind());
+    // The rows shown now stay a choice, with no count, until the user picks another.
+    if (std::none_of(items.cbegin(), items.cend(),
+                     [&](const auto& item) { return item.second == shown; })) {
+        const QString word = filter_.Shown() == RowFilter::Show::Kind
+                                 ? KindWords(filter_.ShownKind())
+                             : filter_.Shown() == RowFilter::Show::Failed ? QStringLiteral("失败")
+                                                                          : QStringLiteral("待查");
+        items.append({word + QStringLiteral(" 0"), shown});
+    }
+    bool same = showBox->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = showBox->itemText(i) == items[i].first && showBox->itemData(i) == items[i].second;
+    if (same)
+        return;
+    const QSignalBlocker quiet(showBox);
+    showBox->clear();
+    for (const auto& [text, key] : items) {
+        if (key >= ShowKey(RowFilter::Show::Kind))
+            showBox->addItem(MarkOf(static_cast<RecordKind>(key % 100)), text, key);
+        else
+            showBox->addItem(text, key);
+    }
+    showBox->setCurrentIndex(showBox->findData(shown));
+}
+
+void ListWindow::ShowChosenRows() {
+    const int key = showBox->currentData().toInt();
+    filter_.SetShow(static_cast<RowFilter::Show>(key / 100), static_cast<RecordKind>(key % 100));
+}
+
+// The selected row's whole sentence, which the 状态 column gives in a word or two.
+void ListWindow::UpdateDetail() {
+    const QModelIndex current = filter_.mapToSource(table->currentIndex());
+    if (!current.isValid()) {
+        detailLabel->clear();
+        return;
+    }
+    const ListRow& row = model_.Row(current.row());
+    detailLabel->setText(
+        QStringLiteral("%1：%2").arg(row.identifier, ListModel::StatusSentence(row)));
+}
+
+void ListWindow::ShowSummary() {
+    summaryLabel->setText(summary_ + (lastExport_.isEmpty()
+                                          ? QStringLiteral("结果还没有导出。")
+                                          : QStringLiteral("已导出到 %1。").arg(lastExport_)));
+    summaryLabel->setVisible(!summary_.isEmpty());
+}
+
+// How many of each kind, as the summary and the 显示 box word them.
+QString ListWindow::KindCounts() const {
+    QStringList counts;
+    for (int k = 0; k < kRecordKinds; ++k) {
+        const auto kind = static_cast<RecordKind>(k);
+        if (const int count = model_.KindCount(kind); count > 0)
+            counts << QStringLiteral("%1 %2").arg(KindWords(kind)).arg(count);
+    }
+    if (const int waiting = model_.rowCount() - model_.DoneCount(); waiting > 0)
+        counts << QStringLiteral("待查 %1").arg(waiting);
+    return counts.join(QStringLiteral(" · "));
 }
 
 void ListWindow::closeEvent(QCloseEvent* event) {

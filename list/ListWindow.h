@@ -12,7 +12,9 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -56,6 +58,11 @@ public:
     const RunJournal* Journal() const { return journal_.get(); }
     // The column picker tests answer; the real dialog unless set.
     void SetColumnChooser(ColumnChooser choose) { chooseColumn_ = std::move(choose); }
+    // How the window draws the user's eye when a run ends behind other windows; the taskbar's
+    // or desktop's alert (QApplication::alert) unless set.
+    void SetAlert(std::function<void(QWidget*)> alert) { alert_ = std::move(alert); }
+    // Sized to fit `available` (a screen's free area) at most.
+    void FitInto(const QRect& available);
 
     QTableView* table;
     QPushButton* openButton;
@@ -71,6 +78,8 @@ public:
     QLabel* inFlightLabel;
     QLabel* timeLabel;
     QLabel* failedLabel;
+    QLabel* detailLabel;  // the selected row's full sentence
+    QLabel* summaryLabel; // what the last run found, how long it took, where it was exported
     QPlainTextEdit* notes;
 
 protected:
@@ -92,6 +101,12 @@ private:
     void UpdateControls();
     void UpdateProgress();
     void RunEnded();
+    void UpdateShowBox();
+    void ShowChosenRows();
+    void UpdateDetail();
+    void UpdateTime(ListRunner::State state);
+    QString KindCounts() const;
+    void ShowSummary();
     bool EnsureJournal();
 
     batch::LookupSite site_;
@@ -104,6 +119,12 @@ private:
     ColumnChooser chooseColumn_;
     QTimer clock_;
     QElapsedTimer sinceProgress_;
+    std::function<void(QWidget*)> alert_;
+    // The running time when the run paused: the clock stands still until it goes on.
+    std::optional<std::chrono::milliseconds> pausedAt_;
+    std::chrono::milliseconds runTime_{0}; // as last shown
+    QString summary_;                      // the last run's, without where it was exported
+    QString lastExport_;
     bool closeWhenEnded_ = false;
 };
 

@@ -7,8 +7,9 @@ namespace xjt::list {
 RowFilter::RowFilter(QObject* parent)
     : QSortFilterProxyModel(parent) {}
 
-void RowFilter::SetShow(Show show) {
+void RowFilter::SetShow(Show show, batch::RecordKind kind) {
     show_ = show;
+    kind_ = kind;
     invalidateFilter();
 }
 
@@ -22,6 +23,10 @@ bool RowFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent)
         return done && !index.data(ListModel::kAnsweredRole).toBool();
     case Show::WithRows:
         return index.data(ListModel::kHasRowsRole).toBool();
+    case Show::Waiting:
+        return !done;
+    case Show::Kind:
+        return index.data(ListModel::kKindRole).toInt() == static_cast<int>(kind_);
     }
     return true;
 }

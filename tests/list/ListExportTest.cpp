@@ -94,9 +94,10 @@ TEST_F(ListExport, CalcOpensTheWorkbookWithEveryIdentifierAsText) {
             const batch::test::SheetCell& cell = cells[row + 1][column];
             EXPECT_TRUE(cell.type.isEmpty() || cell.type == QStringLiteral("string"))
                 << "row " << row << ", column " << column << ": " << cell.type.toStdString();
+            const int role = column == ListModel::kStatus ? Qt::ToolTipRole : Qt::DisplayRole;
             EXPECT_EQ(cell.text, window->Model()
                                      .index(static_cast<int>(row), static_cast<int>(column))
-                                     .data()
+                                     .data(role)
                                      .toString());
         }
     }

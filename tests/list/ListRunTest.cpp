@@ -78,8 +78,10 @@ TEST_F(ListRun, RunsToTheEndWithTheBatchProgramsWordsAndColumns) {
         const QString header = model.headerData(column, Qt::Horizontal).toString();
         EXPECT_EQ(header,
                   column == ListModel::kStatus ? QStringLiteral("状态") : batchTable[0][column]);
+        // The 状态 column's short word gives its whole sentence, the table's 结果, as its tooltip.
+        const int role = column == ListModel::kStatus ? Qt::ToolTipRole : Qt::DisplayRole;
         for (int row = 0; row < model.rowCount(); ++row)
-            EXPECT_EQ(model.index(row, column).data().toString(), batchTable[row + 1][column])
+            EXPECT_EQ(model.index(row, column).data(role).toString(), batchTable[row + 1][column])
                 << "row " << row << ", column " << header.toStdString();
     }
     EXPECT_EQ(window->progress->value(), 6);
@@ -197,10 +199,14 @@ TEST_F(ListRun, FailuresAskedAgainReplaceTheirRowsInPlace) {
     window->PasteList(ListText(kDevices));
     ASSERT_TRUE(RunToEnd(*window));
     EXPECT_EQ(window->Model().index(1, ListModel::kStatus).data().toString(),
+              QStringLiteral("网络异常"));
+    EXPECT_EQ(window->Model().index(1, ListModel::kStatus).data(Qt::ToolTipRole).toString(),
               QStringLiteral("网络异常请稍后再试"));
     EXPECT_EQ(window->Model().FailedCount(), 1);
     EXPECT_EQ(window->failedLabel->text(), QStringLiteral("失败 1 个"));
-    window->showBox->setCurrentIndex(1); // 失败
+    const int failedItem = window->showBox->findText(QStringLiteral("失败 1"));
+    ASSERT_GE(failedItem, 0);
+    window->showBox->setCurrentIndex(failedItem);
     ASSERT_EQ(window->Filter().rowCount(), 1);
     EXPECT_EQ(window->Filter().index(0, 0).data().toString(), QStringLiteral("F2LQ8XJKGRY6"));
     window->showBox->setCurrentIndex(0);
