@@ -103,8 +103,9 @@ ListWindow::ListWindow(LookupSite site, QString journalRoot, QWidget* parent)
 void ListWindow::FitInto(const QRect& available) {
     // A window larger than the screen (a small one, or 200 % scale) opens cut off, its status
     // row out of sight.
+    // Before the window is shown its frame is not known: room is kept for a usual one.
     const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize room = available.size() - frame;
+    const QSize room = available.size() - (frame.isEmpty() ? QSize(16, 40) : frame);
     resize(std::min(960, room.width()), std::min(600, room.height()));
 }
 
@@ -118,8 +119,7 @@ void ListWindow::BuildControls() {
     stopButton = Button(QStringLiteral("停止(&T)"), QStringLiteral("停止查询"), this);
     againButton =
         Button(QStringLiteral("重新查询失败的(&R)"), QStringLiteral("重新查询失败的"), this);
-    exportButton =
-        Button(QStringLiteral("导出 Excel 表格(&E)…"), QStringLiteral("导出 Excel 表格"), this);
+    exportButton = Button(QStringLiteral("导出(&E)…"), QStringLiteral("导出 Excel 表格"), this);
 
     pauseBox = new QDoubleSpinBox(this);
     pauseBox->setRange(0, 600);
@@ -191,8 +191,8 @@ void ListWindow::PlaceControls() {
     auto* layout = new QVBoxLayout(central);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {openButton, startButton, pauseButton, continueButton, stopButton,
-                                againButton, exportButton})
+    for (QPushButton* button :
+         {openButton, startButton, pauseButton, continueButton, stopButton, againButton})
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -208,6 +208,8 @@ void ListWindow::PlaceControls() {
     settings->addWidget(showLabel);
     settings->addWidget(showBox);
     settings->addStretch(1);
+    // Beside 显示, whose rows it exports; the buttons' row then fits a small screen.
+    settings->addWidget(exportButton);
     layout->addLayout(settings);
 
     layout->addWidget(table, 1);

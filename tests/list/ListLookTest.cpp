@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 
 #include <set>
@@ -173,6 +175,48 @@ TEST_F(ListLook, WhilePausedTheTimesStandStill) {
               });
     ASSERT_TRUE(RunToEnd(*window));
     EXPECT_TRUE(steps.Done());
+}
+
+// At 200 % a 1280×900 screen has 640×450 to give; the window fits it, every control in sight.
+TEST_F(ListLook, TheWindowFitsAScreenAt200Percent) {
+    const auto window = MakeWindow();
+    window->PasteList(kDemoIdentifiers.join(u'\n'));
+    ASSERT_TRUE(RunToEnd(*window));
+    const QRect available(0, 0, 640, 450);
+    window->FitInto(available);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_LE(window->frameGeometry().width(), available.width());
+    EXPECT_LE(window->frameGeometry().height(), available.height());
+    const QSize least = window->minimumSizeHint();
+    EXPECT_LE(least.width(), available.width());
+    EXPECT_LE(least.height(), available.height());
+    // And it opens within the screen it is on.
+    const auto fresh = MakeWindow();
+    EXPECT_TRUE(fresh->screen()->availableGeometry().contains(
+        QRect(QPoint(0, 0), fresh->frameGeometry().size())
+            .translated(fresh->screen()->availableGeometry().topLeft())));
+}
+
+TEST_F(ListLook, PastingOverALoadedListAsksFirstAndNoKeepsItsNotes) {
+    const auto window = MakeWindow();
+    window->PasteList(QStringLiteral("013469002773804\n12AB\n"));
+    ASSERT_EQ(window->Model().rowCount(), 1);
+    const QString notes = window->notes->toPlainText();
+    ASSERT_FALSE(notes.isEmpty()) << "the line left out is noted";
+
+    MessageBox::setNextAnswer(MessageBox::No);
+    window->PasteList(QStringLiteral("F2LQ8XJKGRY6\n359000000000002\n??\n"));
+    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton) << "it asked";
+    EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
+              QStringList{QStringLiteral("013469002773804")});
+    EXPECT_EQ(window->notes->toPlainText(), notes) << "the notes are still the shown list's";
+
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    window->PasteList(QStringLiteral("F2LQ8XJKGRY6\n359000000000002\n"));
+    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton);
+    EXPECT_EQ(window->Model().rowCount(), 2);
+    EXPECT_FALSE(window->notes->isVisible()) << "the new list left nothing out";
 }
 
 } // namespace
