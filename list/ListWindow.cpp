@@ -42,6 +42,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("青石寻机通 · 批量查询");
 const QString kCaption = QStringLiteral("系统提示");
+const QString kSiteDownWords =
+    QStringLiteral("查询网站连续%1次无法访问，已暂停").arg(batch::LookupRun::kFailuresInARow);
 constexpr auto kProgressGap = 100ms;
 
 QString Clock(std::chrono::milliseconds time) {
@@ -278,6 +280,7 @@ void ListWindow::BindActions() {
     connect(runner_, &ListRunner::JournalFailed, this, [](const QString& error) {
         AtHandlerEdge([&] { MessageBox::warning(kCaption, error); });
     });
+    connect(runner_, &ListRunner::SiteDown, this, AtEdge(this, &ListWindow::SayTheSiteIsDown));
     clock_.setInterval(kProgressGap);
     connect(&clock_, &QTimer::timeout, this, AtEdge(this, &ListWindow::UpdateProgress));
 
@@ -418,6 +421,7 @@ void ListWindow::Start() {
     // The run starts from the event loop, not inside the click or key that asked for it.
     QTimer::singleShot(0, runner_, AtEdge(runner_, &ListRunner::Run));
     startButton->setEnabled(false);
+    doneAtStart_ = model_.DoneCount();
 }
 
 void ListWindow::AskFailedAgain() {
@@ -427,11 +431,18 @@ void ListWindow::AskFailedAgain() {
         Start();
 }
 
+// The run paused itself: said in the status bar and beside the progress, where 继续 is, without
+// a box that would stand in the way of 继续.
+void ListWindow::SayTheSiteIsDown(int) {
+    statusBar()->showMessage(kSiteDownWords + QStringLiteral("：网站恢复后请按“继续”"));
+    UpdateProgress();
+}
+
 void ListWindow::RunEnded() {
     const std::chrono::milliseconds took = runTime_;
     UpdateControls();
     UpdateProgress();
-    if (runner_->Looked() > 0) {
+    if (model_.DoneCount() > doneAtStart_) {
         lastExport_.clear();
         summary_ = QStringLiteral("%1：%2个号码，%3；用时 %4。")
                        .arg(model_.FirstWaiting() ? QStringLiteral("查询已停止")
@@ -513,9 +524,7 @@ void ListWindow::UpdateProgress() {
     progress->setValue(done);
     // An empty window has nothing to count: no 0/1.
     progress->setTextVisible(total > 0);
-    const int row = runner_->InFlightRow();
-    inFlightLabel->setText(row >= 0 ? QStringLiteral("正在查询 %1").arg(model_.Row(row).identifier)
-                                    : QString());
+    inFlightLabel->setText(InFlightWords());
     UpdateTime(state);
     failedLabel->setText(total > 0 ? QStringLiteral("失败 %1 个").arg(model_.FailedCount())
                                    : QString());
@@ -537,20 +546,15 @@ void ListWindow::UpdateProgress() {
 
 void ListWindow::UpdateTime(ListRunner::State state) {
     if (state == ListRunner::State::Idle) {
-        pausedAt_.reset();
         timeLabel->clear();
         return;
     }
-    if (state != ListRunner::State::Paused)
-        pausedAt_.reset();
-    else if (!pausedAt_)
-        pausedAt_ = runner_->Elapsed();
-    const std::chrono::milliseconds elapsed = pausedAt_.value_or(runner_->Elapsed());
+    // The run's clock stands still while it is paused.
+    const std::chrono::milliseconds elapsed = runner_->Elapsed();
     runTime_ = elapsed;
-    const int left = model_.rowCount() - model_.DoneCount();
-    if (runner_->Looked() > 0) {
-        const auto rest = elapsed / runner_->Looked() * left;
-        timeLabel->setText(QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(rest)));
+    if (const auto left = runner_->TimeLeft(model_.rowCount() - model_.DoneCount())) {
+        timeLabel->setText(
+            QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(*left)));
     } else {
         timeLabel->setText(QStringLiteral("已用 %1").arg(Clock(elapsed)));
     }
@@ -634,6 +638,20 @@ QString ListWindow::KindCounts() const {
     if (const int waiting = model_.rowCount() - model_.DoneCount(); waiting > 0)
         counts << QStringLiteral("待查 %1").arg(waiting);
     return counts.join(QStringLiteral(" · "));
+}
+
+// The row in flight, and once it has waited long for the site, that it waits and how long.
+QString ListWindow::InFlightWords() const {
+    const int row = runner_->InFlightRow();
+    if (row < 0)
+        return runner_->PausedForSite() ? kSiteDownWords : QString();
+    const QString& identifier = model_.Row(row).identifier;
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(runner_->Waited());
+    if (waited < batch::LookupRun::kLongWait)
+        return QStringLiteral("正在查询 %1").arg(identifier);
+    return QStringLiteral("正在查询 %1，查询网站已%2秒没有回应")
+        .arg(identifier)
+        .arg(waited.count());
 }
 
 void ListWindow::closeEvent(QCloseEvent* event) {

@@ -107,6 +107,8 @@ private:
     void UpdateTime(ListRunner::State state);
     QString KindCounts() const;
     void ShowSummary();
+    void SayTheSiteIsDown(int failures);
+    QString InFlightWords() const;
     bool EnsureJournal();
 
     batch::LookupSite site_;
@@ -120,10 +122,9 @@ private:
     QTimer clock_;
     QElapsedTimer sinceProgress_;
     std::function<void(QWidget*)> alert_;
-    // The running time when the run paused: the clock stands still until it goes on.
-    std::optional<std::chrono::milliseconds> pausedAt_;
     std::chrono::milliseconds runTime_{0}; // as last shown
-    QString summary_;                      // the last run's, without where it was exported
+    int doneAtStart_ = 0;
+    QString summary_; // the last run's, without where it was exported
     QString lastExport_;
     bool closeWhenEnded_ = false;
 };

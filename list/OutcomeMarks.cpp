@@ -80,7 +80,7 @@ QPixmap Mark(RecordKind kind, qreal scale) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(ColourOf(kind));
     // A failed lookup's mark is a triangle, so that it stands out from the discs of the answers.
-    if (batch::IsFailureKind(kind) && kind != RecordKind::Unrecognised)
+    if (kind == RecordKind::NetworkFailure || kind == RecordKind::NoToken)
         painter.drawPolygon(QPolygonF{{8, 0.5}, {15.5, 15}, {0.5, 15}});
     else
         painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));

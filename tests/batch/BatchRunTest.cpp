@@ -60,7 +60,8 @@ TEST_F(BatchRun, LooksUpEachIdentifierAsTheWindowDoesInOrderWithThePauseBetween)
     options.pause = 300ms;
     const RunResult result = Run(options);
 
-    EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+    // The maintenance notice of the third asks to come back later: a failure to ask again.
+    EXPECT_EQ(result.status, console::kSomeFailed) << result.messages.toStdString();
     const auto requests = site->Requests();
     ASSERT_EQ(requests.size(), 8u);
     const std::pair<const char*, const char*> expected[] = {

@@ -30,7 +30,7 @@ TEST(RecordKinds, EachOutcomeAndNoticeHasItsOwnWordAndCode) {
          RecordKind::Invalid, u"无效", "invalid", false},
         {LookupOutcome::Notice,
          u"很抱歉，苹果官网查询系统维护中，苹果系统维修时间为星期日的下午15:00到晚间20:00。",
-         RecordKind::Maintenance, u"维护中", "maintenance", false},
+         RecordKind::Maintenance, u"维护中", "maintenance", true},
         {LookupOutcome::NetworkFailure, u"", RecordKind::NetworkFailure, u"网络异常",
          "network-failure", true},
         {LookupOutcome::NoToken, u"", RecordKind::NoToken, u"无令牌", "no-token", true},
@@ -48,6 +48,7 @@ TEST(RecordKinds, EachOutcomeAndNoticeHasItsOwnWordAndCode) {
         EXPECT_EQ(KindWords(kind), QString::fromUtf16(c.words));
         EXPECT_EQ(KindCode(kind), QLatin1String(c.code));
         EXPECT_EQ(IsFailureKind(kind), c.failure);
+        EXPECT_EQ(Answered(record), !c.failure) << "one definition of failed";
         words.insert(KindWords(kind));
         codes.insert(KindCode(kind));
     }

@@ -102,12 +102,12 @@ TEST_F(ListLook, EveryOutcomeHasItsOwnMarkColourAndWordAndTheSelectedRowItsSente
                                   QStringLiteral("已换主板 1"), QStringLiteral("未激活 1"),
                                   QStringLiteral("无效 1"), QStringLiteral("维护中 1"),
                                   QStringLiteral("网络异常 1"), QStringLiteral("无令牌 1"),
-                                  QStringLiteral("无法识别 1"), QStringLiteral("失败 3")}));
+                                  QStringLiteral("无法识别 1"), QStringLiteral("失败 4")}));
     window->showBox->setCurrentIndex(window->showBox->findText(QStringLiteral("无效 1")));
     ASSERT_EQ(window->Filter().rowCount(), 1);
     EXPECT_EQ(window->Filter().index(0, 0).data().toString(), QStringLiteral("359000000000003"));
-    window->showBox->setCurrentIndex(window->showBox->findText(QStringLiteral("失败 3")));
-    EXPECT_EQ(window->Filter().rowCount(), 3);
+    window->showBox->setCurrentIndex(window->showBox->findText(QStringLiteral("失败 4")));
+    EXPECT_EQ(window->Filter().rowCount(), 4) << "the failures, the maintenance notice among them";
 }
 
 TEST_F(ListLook, TheEndOfARunIsSaidInTheWindowAndAlertedWhenTheWindowIsBehind) {
