@@ -110,6 +110,17 @@ QString LibraryError(lxw_error error) {
     return QStringLiteral("生成 Excel 表格时出错：%1").arg(why);
 }
 
+// The identifier column in the Text number format (@), its cells and the column itself: an IMEI
+// the dealer types into it later keeps its leading 0 and all its digits.
+lxw_format* TextFormat(lxw_workbook* workbook, lxw_worksheet* sheet, double width) {
+    lxw_format* text = workbook_add_format(workbook);
+    if (text) {
+        format_set_num_format(text, "@");
+        worksheet_set_column(sheet, 0, 0, width, text);
+    }
+    return text;
+}
+
 // Writes the sheet into `scratch`, a file of the scratch folder.
 QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
                       const RecordReplay& replay) {
@@ -148,6 +159,9 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
     const auto lastColumn = static_cast<lxw_col_t>(header.size() - 1);
     for (lxw_col_t column = 0; column <= lastColumn; ++column)
         worksheet_set_column(sheet, column, column, widths.Of(column), nullptr);
+    lxw_format* const identifierFormat = TextFormat(workbook.get(), sheet, widths.Of(0));
+    if (!identifierFormat)
+        return LibraryError(LXW_ERROR_MEMORY_MALLOC_FAILED);
     worksheet_freeze_panes(sheet, 1, 0);
     worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows), lastColumn);
     for (lxw_col_t column = 0; column <= lastColumn; ++column)
@@ -171,7 +185,8 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
                 ++links;
                 continue;
             }
-            failed = worksheet_write_string(sheet, row, column, text.constData(), nullptr);
+            failed = worksheet_write_string(sheet, row, column, text.constData(),
+                                            column == 0 ? identifierFormat : nullptr);
         }
     });
     if (!error.isEmpty())

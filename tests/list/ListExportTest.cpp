@@ -87,6 +87,10 @@ TEST_F(ListExport, CalcOpensTheWorkbookWithEveryIdentifierAsText) {
                                  {Path(QStringLiteral("window.xlsx"))});
     const auto cells =
         batch::test::FlatSheetCells(ReadFile(Path(QStringLiteral("converted/window.fods"))));
+    EXPECT_EQ(
+        batch::test::TextFormatColumns(ReadFile(Path(QStringLiteral("converted/window.fods")))),
+        std::vector<int>{0})
+        << "the 号码 column is Text (@)";
     ASSERT_EQ(cells.size(), kDemoIdentifiers.size() + 1);
     for (qsizetype row = 0; row < kDemoIdentifiers.size(); ++row) {
         EXPECT_EQ(cells[row + 1][0],
