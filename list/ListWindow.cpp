@@ -13,10 +13,13 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -26,9 +29,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -88,7 +93,8 @@ ListWindow::ListWindow(LookupSite site, QString journalRoot, QWidget* parent)
     , runner_(new ListRunner(model_, site_, this))
     , taskbar_(*this)
     , chooseColumn_([this](const PreviewRows& rows) { return ColumnDialog::Ask(rows, this); })
-    , alert_([](QWidget* window) { QApplication::alert(window); }) {
+    , alert_([](QWidget* window) { QApplication::alert(window); })
+    , open_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setObjectName(QStringLiteral("listWindow"));
     setWindowTitle(kTitle);
     setAccessibleName(kTitle);
@@ -180,6 +186,12 @@ void ListWindow::BuildControls() {
     summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     summaryLabel->setFocusPolicy(Qt::NoFocus);
     summaryLabel->hide();
+    openExportButton =
+        Button(QStringLiteral("打开导出的表格(&X)"), QStringLiteral("打开导出的表格"), this);
+    openFolderButton = Button(QStringLiteral("打开所在文件夹(&D)"),
+                              QStringLiteral("打开导出的表格所在的文件夹"), this);
+    openExportButton->hide();
+    openFolderButton->hide();
 
     notes = new QPlainTextEdit(this);
     notes->setReadOnly(true);
@@ -223,7 +235,11 @@ void ListWindow::PlaceControls() {
     state->addWidget(timeLabel);
     state->addWidget(failedLabel);
     layout->addLayout(state);
-    layout->addWidget(summaryLabel);
+    auto* summary = new QHBoxLayout;
+    summary->addWidget(summaryLabel, 1);
+    summary->addWidget(openExportButton);
+    summary->addWidget(openFolderButton);
+    layout->addLayout(summary);
     layout->addWidget(notes);
     setCentralWidget(central);
 
@@ -249,6 +265,10 @@ void ListWindow::BindActions() {
     connect(againButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::AskFailedAgain));
     connect(exportButton, &QPushButton::clicked, this,
             AtEdge(this, &ListWindow::ChooseFileToExport));
+    connect(openExportButton, &QPushButton::clicked, this,
+            [this] { AtHandlerEdge([&] { OpenExported(false); }); });
+    connect(openFolderButton, &QPushButton::clicked, this,
+            [this] { AtHandlerEdge([&] { OpenExported(true); }); });
     connect(pauseBox, &QDoubleSpinBox::valueChanged, this, [this](double seconds) {
         AtHandlerEdge(
             [&] { runner_->SetPause(std::chrono::milliseconds(qRound64(seconds * 1000))); });
@@ -350,29 +370,34 @@ void ListWindow::ChooseFileToOpen() {
 }
 
 void ListWindow::OpenList(const QString& path) {
-    TakeList(ReadListFile(path, chooseColumn_));
+    if (TakeList(ReadListFile(path, chooseColumn_)))
+        listPath_ = path;
 }
 
 void ListWindow::PasteList(const QString& text) {
     if (text.trimmed().isEmpty())
         return;
-    TakeList(ReadListText(text, chooseColumn_));
+    if (TakeList(ReadListText(text, chooseColumn_)))
+        listPath_.clear();
 }
 
-void ListWindow::TakeList(const ReadList& list) {
+bool ListWindow::TakeList(const ReadList& list) {
     if (list.cancelled)
-        return;
+        return false;
     if (!list.error.isEmpty()) {
         MessageBox::warning(kCaption, list.error);
-        return;
+        return false;
     }
     // The notes describe the list the table shows: they change only when it does.
     if (runner_->Busy()) {
         Queue(list.identifiers);
         ShowNotes(notes->toPlainText().split(u'\n', Qt::SkipEmptyParts) + list.notes);
-    } else if (Replace(list.identifiers)) {
-        ShowNotes(list.notes);
+        return false;
     }
+    if (!Replace(list.identifiers))
+        return false;
+    ShowNotes(list.notes);
+    return true;
 }
 
 bool ListWindow::Replace(const QStringList& identifiers) {
@@ -395,6 +420,8 @@ bool ListWindow::Replace(const QStringList& identifiers) {
     summary_.clear();
     lastExport_.clear();
     ShowSummary();
+    openExportButton->hide();
+    openFolderButton->hide();
     statusBar()->showMessage(QStringLiteral("清单里有%1个号码").arg(identifiers.size()));
     UpdateControls();
     UpdateProgress();
@@ -466,21 +493,63 @@ void ListWindow::OpenOfferPage(const QModelIndex& index) {
 }
 
 void ListWindow::ChooseFileToExport() {
-    if (const QString path = ChooseExportFile(this); !path.isEmpty())
-        ExportTo(path);
+    if (model_.DoneCount() == 0) {
+        MessageBox::warning(kCaption, QStringLiteral("还没有查完的号码，没有可以导出的结果。"));
+        return;
+    }
+    const ExportRows rows = RowsToExport();
+    const QString path = ChooseExportFile(this, DefaultExportPath(listPath_, QDate::currentDate()));
+    if (!path.isEmpty())
+        ExportTo(path, rows);
 }
 
-bool ListWindow::ExportTo(const QString& path) {
+// The rows 显示 shows, when it leaves some out, or all of them: the user says which.
+ListWindow::ExportRows ListWindow::RowsToExport() {
+    const int shown = filter_.rowCount();
+    if (filter_.Shown() == RowFilter::Show::All || shown == model_.rowCount())
+        return ExportRows::All;
+    const QString question = QStringLiteral("只导出“显示”里的%1行吗？\n选“否”导出全部%2行。")
+                                 .arg(shown)
+                                 .arg(model_.rowCount());
+    return MessageBox::askYesNo(kCaption, question) == MessageBox::Yes ? ExportRows::Shown
+                                                                       : ExportRows::All;
+}
+
+bool ListWindow::ExportTo(const QString& path, ExportRows rows) {
     if (!journal_)
         return false;
-    if (const QString error = ExportTable(*journal_, path, FormatOfName(path)); !error.isEmpty()) {
+    RecordChoice chosen;
+    QSet<QString> shown;
+    if (rows == ExportRows::Shown) {
+        for (int row = 0; row < filter_.rowCount(); ++row)
+            shown.insert(filter_.index(row, ListModel::kIdentifier).data().toString());
+        chosen = [&](const BatchRecord& record) { return shown.contains(record.identifier); };
+    }
+    if (const QString error = ExportTable(*journal_, path, FormatOfName(path), chosen);
+        !error.isEmpty()) {
         MessageBox::warning(kCaption, error);
         return false;
     }
+    exported_ = path;
     lastExport_ = QDir::toNativeSeparators(path);
-    statusBar()->showMessage(QStringLiteral("已导出到 %1").arg(lastExport_));
+    const int waiting = model_.rowCount() - model_.DoneCount();
+    statusBar()->showMessage(runner_->Busy() && waiting > 0
+                                 ? QStringLiteral("已把查完的%1个号码导出到 %2（还有%3个没有查完）")
+                                       .arg(model_.DoneCount())
+                                       .arg(lastExport_)
+                                       .arg(waiting)
+                                 : QStringLiteral("已导出到 %1").arg(lastExport_));
     ShowSummary();
+    openExportButton->show();
+    openFolderButton->show();
     return true;
+}
+
+void ListWindow::OpenExported(bool folder) {
+    const QString target = folder ? QFileInfo(exported_).absolutePath() : exported_;
+    if (!open_(QUrl::fromLocalFile(target)))
+        MessageBox::warning(kCaption,
+                            QStringLiteral("无法打开 %1").arg(QDir::toNativeSeparators(target)));
 }
 
 void ListWindow::CopySelectedRows() {
@@ -508,7 +577,8 @@ void ListWindow::UpdateControls() {
     continueButton->setEnabled(state == ListRunner::State::Pausing || paused);
     stopButton->setEnabled(!idle);
     againButton->setEnabled(idle && model_.FailedCount() > 0);
-    exportButton->setEnabled((idle || paused) && model_.DoneCount() > 0);
+    // During a run too: what is done so far, or a word on why there is nothing yet.
+    exportButton->setEnabled(model_.rowCount() > 0);
     if (idle)
         clock_.stop();
     else

@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QUrl;
 
 namespace xjt::list {
 
@@ -43,8 +44,12 @@ public:
     void OpenList(const QString& path);
     // Text as Ctrl+V pastes it.
     void PasteList(const QString& text);
-    // 导出 Excel 表格… without its file dialog. True when written.
-    bool ExportTo(const QString& path);
+    // Which rows an export holds: all that are done, or those 显示 shows.
+    enum class ExportRows { All, Shown };
+    // 导出… without its file dialog. True when written.
+    bool ExportTo(const QString& path, ExportRows rows = ExportRows::All);
+    // The rows 导出… writes: asks when 显示 leaves some out.
+    ExportRows RowsToExport();
     // Ctrl+C: the selected rows on the clipboard.
     void CopySelectedRows();
 
@@ -61,6 +66,8 @@ public:
     // How the window draws the user's eye when a run ends behind other windows; the taskbar's
     // or desktop's alert (QApplication::alert) unless set.
     void SetAlert(std::function<void(QWidget*)> alert) { alert_ = std::move(alert); }
+    // How an exported table or its folder is opened; the desktop's (QDesktopServices) unless set.
+    void SetOpener(std::function<bool(const QUrl&)> open) { open_ = std::move(open); }
     // Sized to fit `available` (a screen's free area) at most.
     void FitInto(const QRect& available);
 
@@ -80,6 +87,8 @@ public:
     QLabel* failedLabel;
     QLabel* detailLabel;  // the selected row's full sentence
     QLabel* summaryLabel; // what the last run found, how long it took, where it was exported
+    QPushButton* openExportButton; // after an export: the table, and the folder it is in
+    QPushButton* openFolderButton;
     QPlainTextEdit* notes;
 
 protected:
@@ -93,7 +102,9 @@ private:
     void BindActions();
     void ChooseFileToOpen();
     void ChooseFileToExport();
-    void TakeList(const ReadList& list);
+    // True when the list is the window's now.
+    bool TakeList(const ReadList& list);
+    void OpenExported(bool folder);
     bool Replace(const QStringList& identifiers);
     void Queue(const QStringList& identifiers);
     void ShowNotes(const QStringList& lines);
@@ -122,6 +133,9 @@ private:
     QTimer clock_;
     QElapsedTimer sinceProgress_;
     std::function<void(QWidget*)> alert_;
+    std::function<bool(const QUrl&)> open_;
+    QString listPath_;                     // the list file the table shows; empty for a pasted one
+    QString exported_;                     // the last export's path
     std::chrono::milliseconds runTime_{0}; // as last shown
     int doneAtStart_ = 0;
     QString summary_; // the last run's, without where it was exported

@@ -28,6 +28,9 @@ inline const QStringList kDemoIdentifiers{
     QStringLiteral("F2LQ8XJKGRY6"),    QStringLiteral("359000000000001"),
 };
 
+// A CSV table's records, field by field.
+QList<QStringList> CsvRecords(QByteArray bytes);
+
 // A list window shown offscreen against the test's site, its runs kept in the test's folder.
 class ListTest : public BatchTest {
 protected:

@@ -39,22 +39,6 @@ QString ListText(const QStringList& identifiers) {
     return identifiers.join(u'\n') + u'\n';
 }
 
-// A CSV table's records, field by field.
-QList<QStringList> CsvRecords(QByteArray bytes) {
-    bytes.remove(0, 3); // the BOM
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    batch::CsvReader reader(buffer);
-    QList<QStringList> records;
-    while (const auto record = reader.Next()) {
-        QStringList fields;
-        for (const QByteArray& field : record->fields)
-            fields << QString::fromUtf8(field);
-        records << fields;
-    }
-    return records;
-}
-
 using ListRun = ListTest;
 
 TEST_F(ListRun, RunsToTheEndWithTheBatchProgramsWordsAndColumns) {
