@@ -1,5 +1,7 @@
 #include "LookupRun.h"
 
+#include <exception>
+
 namespace xjt::batch {
 
 using namespace std::chrono_literals;
@@ -149,7 +151,15 @@ void LookupRun::LookUpNext(const QueuedLookup& lookup) {
 }
 
 bool LookupRun::KeepRecord(const BatchRecord& record) {
-    if (const QString error = queue_.Keep(record); !error.isEmpty()) {
+    QString error;
+    try {
+        error = queue_.Keep(record);
+    } catch (const std::exception& failure) {
+        // No memory, say: the record is not kept, and the run ends saying why.
+        error = QStringLiteral("无法保存 %1 的查询结果（%2），已停止")
+                    .arg(record.identifier, QString::fromLocal8Bit(failure.what()));
+    }
+    if (!error.isEmpty()) {
         emit KeepFailed(error);
         Finish(End::KeepFailed);
         return false;

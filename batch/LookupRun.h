@@ -48,7 +48,7 @@ class LookupRun : public QObject {
 public:
     static constexpr int kFailuresInARow = 5;
     // How long a lookup waits before it is said that it waits for the site, and how often again.
-    static constexpr std::chrono::seconds kLongWait{10};
+    static constexpr std::chrono::milliseconds kLongWait{10000};
 
     enum class State {
         Idle,
@@ -63,6 +63,9 @@ public:
 
     void SetPause(std::chrono::milliseconds pause) { pause_ = pause; }
     void SetWhenSiteDown(WhenSiteDown when) { whenSiteDown_ = when; }
+    // kLongWait unless a test makes it short.
+    void SetLongWait(std::chrono::milliseconds wait) { waitTimer_.setInterval(wait); }
+    std::chrono::milliseconds LongWait() const { return waitTimer_.intervalAsDuration(); }
 
     State Current() const { return state_; }
     bool Busy() const { return state_ != State::Idle; }

@@ -2,6 +2,8 @@
 
 #include "RunJournal.h"
 
+#include <exception>
+
 namespace xjt::list {
 
 using namespace batch;
@@ -38,7 +40,14 @@ void ListRunner::Abandoned(const QueuedLookup&) {
 
 QString ListRunner::Keep(const BatchRecord& record) {
     const int row = std::exchange(inFlight_, -1);
-    if (const QString error = journal_ ? journal_->Append(record) : QString(); !error.isEmpty()) {
+    QString error;
+    try {
+        error = journal_ ? journal_->Append(record) : QString();
+    } catch (const std::exception& failure) {
+        error = QStringLiteral("无法保存 %1 的查询结果（%2），已停止")
+                    .arg(record.identifier, QString::fromLocal8Bit(failure.what()));
+    }
+    if (!error.isEmpty()) {
         // A record that is not kept would be lost to a crash: the row is asked again later.
         model_.SetWaiting(row);
         emit RowEnded(row);

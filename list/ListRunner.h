@@ -26,6 +26,9 @@ public:
 
     void SetJournal(RunJournal* journal) { journal_ = journal; }
     void SetPause(std::chrono::milliseconds pause) { run_.SetPause(pause); }
+    // How long a lookup waits before the window says it waits for the site (a test's short one).
+    void SetLongWait(std::chrono::milliseconds wait) { run_.SetLongWait(wait); }
+    std::chrono::milliseconds LongWait() const { return run_.LongWait(); }
 
     State Current() const { return run_.Current(); }
     bool Busy() const { return run_.Busy(); }

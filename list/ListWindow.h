@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,6 +98,23 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Runs one of the window's handlers so that no exception leaves it (Qt's event and signal
+    // code lets none pass): what failed is said in the window, and the run and its data stay.
+    template <typename Handler> void Guard(Handler&& handler) noexcept {
+        try {
+            handler();
+        } catch (const std::exception& failure) {
+            SayFailure(QString::fromLocal8Bit(failure.what()));
+        } catch (...) {
+            SayFailure(QStringLiteral("未知错误"));
+        }
+    }
+    // For connect(): OBJECT's SLOT, guarded.
+    template <typename Object, typename... Args>
+    auto Guarded(Object* object, void (Object::*slot)(Args...)) {
+        return [this, object, slot](Args... args) { Guard([&] { (object->*slot)(args...); }); };
+    }
+    void SayFailure(const QString& what) noexcept;
     void BuildControls();
     void PlaceControls();
     void BindActions();
