@@ -1,4 +1,5 @@
 #include "InputSource.h"
+#include "SystemError.h"
 
 #include <QFile>
 
@@ -34,10 +35,14 @@ InputBytes ReadInput(const QString& path) {
         return ReadStandardInput();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("无法读取文件 %1：%2").arg(path, file.errorString())};
+        return {
+            {},
+            QStringLiteral("无法读取文件 %1：%2").arg(path, FileErrorWords(file.errorString()))};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, QStringLiteral("无法读取文件 %1：%2").arg(path, file.errorString())};
+        return {
+            {},
+            QStringLiteral("无法读取文件 %1：%2").arg(path, FileErrorWords(file.errorString()))};
     return {std::move(bytes), {}};
 }
 

@@ -1,4 +1,5 @@
 #include "XlsxTable.h"
+#include "SystemError.h"
 
 #include "CsvTable.h"
 #include "DiskFile.h"
@@ -212,13 +213,13 @@ QString WriteXlsxTable(const QString& path, const RecordReplay& replay, const Wa
     // copied into place whole and synced to the disk before it replaces the old one.
     QTemporaryDir scratchDir;
     if (!scratchDir.isValid())
-        return QStringLiteral("无法建立临时文件：%1").arg(scratchDir.errorString());
+        return QStringLiteral("无法建立临时文件：%1").arg(FileErrorWords(scratchDir.errorString()));
     const QString scratch = scratchDir.filePath(kScratchName);
     if (const QString error = WriteWorkbook(scratchDir.path(), scratch, replay); !error.isEmpty())
         return error;
     QFile made(scratch);
     if (!made.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取临时文件：%1").arg(made.errorString());
+        return QStringLiteral("无法读取临时文件：%1").arg(FileErrorWords(made.errorString()));
     RecordFile file(path, notice);
     return file.Replace([&](const RecordFile::Writer& write) -> QString {
         while (!made.atEnd()) {
@@ -226,7 +227,7 @@ QString WriteXlsxTable(const QString& path, const RecordReplay& replay, const Wa
                 return error;
         }
         if (made.error() != QFileDevice::NoError)
-            return QStringLiteral("无法读取临时文件：%1").arg(made.errorString());
+            return QStringLiteral("无法读取临时文件：%1").arg(FileErrorWords(made.errorString()));
         return {};
     });
 }

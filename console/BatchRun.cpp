@@ -12,6 +12,7 @@
 #include "batch/XlsxList.h"
 #include "batch/XlsxOutputFile.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -239,7 +240,8 @@ void BatchRun::Summarise(int answered, const QStringList& failed, bool interrupt
     summary +=
         options_.outputPath.isEmpty()
             ? QStringLiteral("；表格已写到标准输出")
-            : QStringLiteral("；表格在 %1").arg(QFileInfo(options_.outputPath).absoluteFilePath());
+            : QStringLiteral("；表格在 %1")
+                  .arg(QDir::toNativeSeparators(QFileInfo(options_.outputPath).absoluteFilePath()));
     if (!failed.isEmpty() && !options_.outputPath.isEmpty())
         summary += QStringLiteral("（再运行一次并加上 --resume 可重新查询失败的号码）");
     console_.message(summary + u'\n');

@@ -1,4 +1,5 @@
 #include "RunJournal.h"
+#include "batch/SystemError.h"
 
 #include "batch/OutputTable.h"
 
@@ -77,7 +78,7 @@ std::unique_ptr<RunJournal> RunJournal::FindUnfinished(const QString& root) {
 QString RunJournal::ReadBack() {
     QFile list(QDir(folder_).filePath(kListFile));
     if (!list.open(QIODevice::ReadOnly))
-        return list.errorString();
+        return FileErrorWords(list.errorString());
     identifiers_ = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
     QString error;
     records_ = RecordJournal::Open(QDir(folder_).filePath(kRecordsFile), true, error);
@@ -87,10 +88,10 @@ QString RunJournal::ReadBack() {
 QString RunJournal::WriteList(const QStringList& identifiers) {
     QSaveFile file(QDir(folder_).filePath(kListFile));
     if (!file.open(QIODevice::WriteOnly))
-        return CannotWriteMessage(file.fileName(), file.errorString());
+        return CannotWriteMessage(file.fileName(), FileErrorWords(file.errorString()));
     file.write((identifiers.join(u'\n') + u'\n').toUtf8());
     if (!file.commit())
-        return CannotWriteMessage(file.fileName(), file.errorString());
+        return CannotWriteMessage(file.fileName(), FileErrorWords(file.errorString()));
     identifiers_ = identifiers;
     return {};
 }
