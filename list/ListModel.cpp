@@ -42,9 +42,13 @@ QString JoinedValues(const std::vector<batch::Row>& rows, const QStringList& lab
     return joined;
 }
 
-// A kind's colour as text: lighter on a dark base, darker on a light one.
-QBrush ReadableOn(const QColor& colour, const QBrush& base) {
-    return base.color().lightness() < 128 ? colour.lighter(135) : colour.darker(125);
+// A kind's colour as text: lighter on a dark background, darker on a light one.
+QBrush ReadableOn(const QColor& colour, const QColor& background) {
+    if (background.lightness() >= 128)
+        return colour.darker(125);
+    // A dark colour (the palette's link blue) is lifted to a light one of its hue.
+    return colour.lightness() < 96 ? QColor::fromHsl(colour.hslHue(), colour.hslSaturation(), 170)
+                                   : colour.lighter(150);
 }
 
 bool Failed(const ListRow& row) {
@@ -124,9 +128,9 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         return MarkOf(KindOf(row.record));
     case Qt::ForegroundRole:
         if (index.column() == kOfferPage)
-            return QApplication::palette().link();
+            return ReadableOn(QApplication::palette().link().color(), background_);
         if (index.column() == kStatus && row.state == RowState::Done)
-            return ReadableOn(ColourOf(KindOf(row.record)), QApplication::palette().base());
+            return ReadableOn(ColourOf(KindOf(row.record)), background_);
         return {};
     case Qt::FontRole:
         if (index.column() == kOfferPage) {

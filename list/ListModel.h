@@ -4,6 +4,7 @@
 #include "batch/LabelColumns.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
 
 #include <array>
@@ -72,6 +73,9 @@ public:
     }
     const QStringList& Labels() const { return labels_.Labels(); }
 
+    // The table's background, which the 状态 column's coloured words must read on.
+    void SetBackground(const QColor& background) { background_ = background; }
+
     // The short words of the 状态 column for a row, and the full sentence of a done one.
     static QString StatusWords(const ListRow& row);
     static QString StatusSentence(const ListRow& row);
@@ -87,6 +91,7 @@ private:
     int done_ = 0;
     int failed_ = 0;
     std::array<int, batch::kRecordKinds> kindCount_{};
+    QColor background_ = Qt::white;
     // No row before it waits: a run of 20,000 rows finds its next one without a scan.
     mutable std::size_t firstWaiting_ = 0;
 };

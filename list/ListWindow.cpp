@@ -148,6 +148,9 @@ void ListWindow::BuildControls() {
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
+    // The style sheet may paint the table dark: the 状态 words are coloured to read on it.
+    table->ensurePolished();
+    model_.SetBackground(table->viewport()->palette().color(table->viewport()->backgroundRole()));
     // Tab goes on to the next control; the arrows move inside the table.
     table->setTabKeyNavigation(false);
     // Rows of one height: the view places 10,000 of them without measuring each.
