@@ -15,6 +15,7 @@ TEST(FileErrorWords, TheSystemsEnglishReasonsAreSaidInChinese) {
     } cases[] = {
         {"No such file or directory", u"文件或文件夹不存在"},          // glibc
         {"The system cannot find the file specified.", u"文件不存在"}, // Windows, Wine
+        {"File not found.", u"文件不存在"},                            // Qt's, on Windows
         {"Permission denied", u"没有权限"},
         {"Access is denied.", u"没有权限"},
         {"No space left on device", u"磁盘已满"},
