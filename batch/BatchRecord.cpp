@@ -186,6 +186,17 @@ QString KindCode(RecordKind kind) {
     return kKindNames[static_cast<std::size_t>(kind)].code.toString();
 }
 
+QString KindCountWords(const KindCounts& counts) {
+    QStringList words;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k] > 0)
+            words << QStringLiteral("%1 %2")
+                         .arg(KindWords(static_cast<RecordKind>(k)))
+                         .arg(counts[k]);
+    }
+    return words.join(QStringLiteral(" · "));
+}
+
 bool IsFailureKind(RecordKind kind) {
     return kind == RecordKind::Maintenance || kind == RecordKind::NetworkFailure ||
            kind == RecordKind::NoToken || kind == RecordKind::Unrecognised;

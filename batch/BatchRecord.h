@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -73,6 +74,10 @@ QString KindWords(RecordKind kind);
 // Its code in JSON and on the command line: "rows", "replaced", "not-activated", "invalid",
 // "maintenance", "network-failure", "no-token", "unrecognised", "skipped".
 QString KindCode(RecordKind kind);
+// How many records of each kind, worded as the window's summary and the batch's say it:
+// "查到记录 1812 · 无效 140 · 网络异常 12" (kinds with none left out).
+using KindCounts = std::array<int, kRecordKinds>;
+QString KindCountWords(const KindCounts& counts);
 // A lookup to ask again: the site was in maintenance, not reached, gave no token or a page that
 // could not be read (as Answered says).
 bool IsFailureKind(RecordKind kind);

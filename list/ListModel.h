@@ -71,6 +71,7 @@ public:
     int KindCount(batch::RecordKind kind) const {
         return kindCount_[static_cast<std::size_t>(kind)];
     }
+    const batch::KindCounts& KindCounts() const { return kindCount_; }
     const QStringList& Labels() const { return labels_.Labels(); }
 
     // The table's background, which the 状态 column's coloured words must read on.
@@ -90,7 +91,7 @@ private:
     batch::LabelColumns labels_;
     int done_ = 0;
     int failed_ = 0;
-    std::array<int, batch::kRecordKinds> kindCount_{};
+    batch::KindCounts kindCount_{};
     QColor background_ = Qt::white;
     // No row before it waits: a run of 20,000 rows finds its next one without a scan.
     mutable std::size_t firstWaiting_ = 0;

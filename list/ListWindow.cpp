@@ -698,16 +698,12 @@ void ListWindow::ShowSummary() {
     summaryLabel->setVisible(!summary_.isEmpty());
 }
 
-// How many of each kind, as the summary and the 显示 box word them.
+// How many of each kind, and how many wait, as the summary words them.
 QString ListWindow::KindCounts() const {
-    QStringList counts;
-    for (int k = 0; k < kRecordKinds; ++k) {
-        const auto kind = static_cast<RecordKind>(k);
-        if (const int count = model_.KindCount(kind); count > 0)
-            counts << QStringLiteral("%1 %2").arg(KindWords(kind)).arg(count);
-    }
+    QStringList counts{KindCountWords(model_.KindCounts())};
     if (const int waiting = model_.rowCount() - model_.DoneCount(); waiting > 0)
         counts << QStringLiteral("待查 %1").arg(waiting);
+    counts.removeAll(QString());
     return counts.join(QStringLiteral(" · "));
 }
 
