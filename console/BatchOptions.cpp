@@ -102,8 +102,8 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
             options.format = batch::OutputFormat::Xlsx;
         else
             return UsageError(QStringLiteral("--format 只能是 csv、jsonl 或 xlsx"));
-    } else if (options.outputPath.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-        options.format = batch::OutputFormat::Xlsx;
+    } else if (!options.outputPath.isEmpty()) {
+        options.format = batch::FormatOfName(options.outputPath);
     }
     options.resume = parser.isSet(resume);
     if (options.resume && options.outputPath.isEmpty())
@@ -115,10 +115,9 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
         if (!parser.isSet(*option))
             continue;
         *address = parser.value(*option);
-        if (!batch::IsSiteAddress(*address))
-            return UsageError(QStringLiteral("--%1 要形如 http://主机[:端口]/ 或 "
-                                             "http://主机[:端口]/路径/ 的地址（以/结尾）")
-                                  .arg(option->names().first()));
+        if (const QString error = batch::SiteAddressError(option->names().first(), *address);
+            !error.isEmpty())
+            return UsageError(error);
     }
     return {CommandLine::Action::Run, std::move(options), {}};
 }
@@ -142,7 +141,8 @@ QString HelpText() {
         "  -o, --output FILE   写到FILE（默认标准输出）\n"
         "  --format csv|jsonl|xlsx\n"
         "                      表的格式：csv（默认）、jsonl，或 xlsx（Excel 表格，\n"
-        "                      号码都存为文本；FILE 以 .xlsx 结尾时为默认）。\n"
+        "                      号码都存为文本）。不给时按 FILE 的扩展名：.xlsx 为\n"
+        "                      xlsx，.jsonl 或 .json 为 jsonl，其余为 csv。\n"
         "                      Excel 打开 CSV 时会把长串数字变成数字（丢掉开头的0、\n"
         "                      舍入ICCID），在 Excel 里看结果请写 .xlsx\n"
         "  --resume            接着已有的输出文件查询，跳过其中已查到的号码\n"

@@ -4,12 +4,10 @@
 #include "StdoutTable.h"
 #include "batch/BatchLookup.h"
 #include "batch/DiskFile.h"
-#include "batch/IdentifierList.h"
-#include "batch/InputDecoding.h"
 #include "batch/InputSource.h"
+#include "batch/ListSource.h"
 #include "batch/LookupRun.h"
 #include "batch/OutputFile.h"
-#include "batch/XlsxList.h"
 #include "batch/XlsxOutputFile.h"
 
 #include <QDir>
@@ -68,33 +66,11 @@ int BatchRun::Prepare() {
     }
     const QString name =
         IsStandardInput(options_.inputPath) ? QStringLiteral("标准输入") : options_.inputPath;
-    std::optional<QString> text;
-    int column = options_.column;
-    if (batch::LooksLikeZip(input.bytes)) {
-        const batch::XlsxListText sheet = batch::ReadXlsxList(input.bytes, options_.column);
-        if (!sheet.error.isEmpty()) {
-            console_.message(QStringLiteral("无法读取 %1：%2\n").arg(name, sheet.error));
-            return kUsageError;
-        }
-        for (const QString& note : sheet.notes)
-            console_.message(note + u'\n');
-        text = sheet.text;
-        column = 1;
-    } else {
-        text = batch::DecodeInput(input.bytes);
-    }
-    if (!text) {
-        console_.message(
-            QStringLiteral("无法识别 %1 的编码（应为UTF-8、带BOM的UTF-16或GBK文本）\n").arg(name));
-        return kUsageError;
-    }
-    const batch::IdentifierList list = batch::ReadIdentifiers(*text, column);
+    const batch::ListRead list = batch::ReadList(input.bytes, name, options_.column);
     for (const QString& note : list.notes)
         console_.message(note + u'\n');
-    if (list.identifiers.isEmpty()) {
-        console_.message(QStringLiteral("没有可查询的号码：%1 第%2列里没有一个号码\n")
-                             .arg(name)
-                             .arg(options_.column));
+    if (!list.error.isEmpty()) {
+        console_.message(list.error + u'\n');
         return kUsageError;
     }
     QString error;

@@ -284,6 +284,8 @@ void ListWindow::BindActions() {
 
     connect(runner_, &ListRunner::StateChanged, this, [this] {
         Guard([&] {
+            // A run does not sort the table anew for every row (RowFilter).
+            filter_.SetBatched(runner_->Busy());
             UpdateControls();
             UpdateProgress();
         });
@@ -526,7 +528,7 @@ bool ListWindow::ExportTo(const QString& path, ExportRows rows) {
             shown.insert(filter_.index(row, ListModel::kIdentifier).data().toString());
         chosen = [&](const BatchRecord& record) { return shown.contains(record.identifier); };
     }
-    if (const QString error = ExportTable(*journal_, path, FormatOfName(path), chosen);
+    if (const QString error = ExportTable(*journal_, path, batch::FormatOfName(path), chosen);
         !error.isEmpty()) {
         MessageBox::warning(kCaption, error);
         return false;

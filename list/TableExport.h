@@ -15,9 +15,6 @@ namespace xjt::list {
 
 class RunJournal;
 
-// The format a file name asks for: .xlsx, .jsonl (or .json), otherwise CSV.
-batch::OutputFormat FormatOfName(const QString& path);
-
 // Which of the run's records an export holds; every one when empty.
 using RecordChoice = std::function<bool(const batch::BatchRecord&)>;
 

@@ -12,7 +12,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <QTableView>
+
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 
 namespace xjt::list::test {
@@ -162,6 +166,39 @@ TEST_F(ListHandler, AFailingOneSaysSoInTheWindowAndKeepsTheList) {
     EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
               QStringList{QStringLiteral("013469002773804")});
     EXPECT_EQ(window->Model().DoneCount(), 1);
+}
+
+} // namespace
+} // namespace xjt::list::test
+
+namespace xjt::list::test {
+namespace {
+
+// Sorted by 状态 during a run, the table is not sorted anew at each row's change (with a screen
+// reader following the table that held the window for minutes), only every RowFilter::kBatchGap
+// and once at the end, where it is in order.
+using ListSort = ListTest;
+
+TEST_F(ListSort, ARunSortedByStatusIsNotSortedAgainForEachRow) {
+    const auto window = MakeWindow();
+    QStringList identifiers;
+    for (int i = 0; i < 30; ++i)
+        identifiers << QStringLiteral("F2LQ8XJK%1").arg(i, 4, 10, QLatin1Char('0'));
+    window->PasteList(identifiers.join(u'\n'));
+    window->table->sortByColumn(ListModel::kStatus, Qt::DescendingOrder);
+    int layouts = 0;
+    QObject::connect(&window->Filter(), &QAbstractItemModel::layoutChanged, [&] { ++layouts; });
+    QElapsedTimer took;
+    took.start();
+    ASSERT_TRUE(RunToEnd(*window));
+
+    EXPECT_LE(layouts, took.elapsed() / RowFilter::kBatchGap.count() + 1);
+    QStringList shown;
+    for (int row = 0; row < window->Filter().rowCount(); ++row)
+        shown << window->Filter().index(row, ListModel::kStatus).data().toString();
+    QStringList sorted = shown;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    EXPECT_EQ(shown, sorted);
 }
 
 } // namespace
