@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/BatchRecord.h"
 #include "batch/OutputFormat.h"
 
 #include <QList>
