@@ -1,6 +1,9 @@
 #include "BatchRecord.h"
 
 #include "lookup/LookupLines.h"
+#include "text/DeviceParser.h"
+
+#include <array>
 
 namespace xjt::batch {
 
@@ -115,6 +118,88 @@ QString CheckDigitCode(CheckDigit check) {
         break;
     }
     return {};
+}
+
+namespace {
+
+struct KindName {
+    const char16_t* words;
+    QLatin1StringView code;
+};
+
+// In the order of RecordKind.
+constexpr std::array<KindName, kRecordKinds> kKindNames{{
+    {u"查到记录", QLatin1StringView("rows")},
+    {u"已换主板", QLatin1StringView("replaced")},
+    {u"未激活", QLatin1StringView("not-activated")},
+    {u"无效", QLatin1StringView("invalid")},
+    {u"维护中", QLatin1StringView("maintenance")},
+    {u"网络异常", QLatin1StringView("network-failure")},
+    {u"无令牌", QLatin1StringView("no-token")},
+    {u"无法识别", QLatin1StringView("unrecognised")},
+    {u"未查询", QLatin1StringView("skipped")},
+}};
+
+RecordKind KindOfNotice(const QString& notice) {
+    switch (NoticeOfText(notice)) {
+    case DeviceNotice::Maintenance:
+        return RecordKind::Maintenance;
+    case DeviceNotice::ReplacedProduct:
+        return RecordKind::Replaced;
+    case DeviceNotice::Invalid:
+        return RecordKind::Invalid;
+    case DeviceNotice::NotActivated:
+        return RecordKind::NotActivated;
+    case DeviceNotice::None:
+        break;
+    }
+    // A notice the device parser does not word (none today) is still an answer with no rows.
+    return RecordKind::Invalid;
+}
+
+} // namespace
+
+RecordKind KindOf(const BatchRecord& record) {
+    if (!record.outcome)
+        return RecordKind::Skipped;
+    switch (*record.outcome) {
+    case LookupOutcome::Rows:
+        return RecordKind::Rows;
+    case LookupOutcome::Notice:
+        return KindOfNotice(record.notice);
+    case LookupOutcome::NoRows:
+        return RecordKind::Unrecognised;
+    case LookupOutcome::NoToken:
+        return RecordKind::NoToken;
+    case LookupOutcome::NetworkFailure:
+    case LookupOutcome::Abandoned:
+        break;
+    }
+    return RecordKind::NetworkFailure;
+}
+
+QString KindWords(RecordKind kind) {
+    return QString::fromUtf16(kKindNames[static_cast<std::size_t>(kind)].words);
+}
+
+QString KindCode(RecordKind kind) {
+    return kKindNames[static_cast<std::size_t>(kind)].code.toString();
+}
+
+QString KindCountWords(const KindCounts& counts) {
+    QStringList words;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k] > 0)
+            words << QStringLiteral("%1 %2")
+                         .arg(KindWords(static_cast<RecordKind>(k)))
+                         .arg(counts[k]);
+    }
+    return words.join(QStringLiteral(" · "));
+}
+
+bool IsFailureKind(RecordKind kind) {
+    return kind == RecordKind::Maintenance || kind == RecordKind::NetworkFailure ||
+           kind == RecordKind::NoToken || kind == RecordKind::Unrecognised;
 }
 
 } // namespace xjt::batch

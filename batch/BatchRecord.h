@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -51,5 +52,34 @@ bool OutcomeFromCode(const QString& code, std::optional<LookupOutcome>& outcome)
 // The table's IMEI校验位 column: "正确", "错误" or empty; JSON's: "valid", "invalid" or empty.
 QString CheckDigitWords(CheckDigit check);
 QString CheckDigitCode(CheckDigit check);
+
+// What a record says at a glance: each way a lookup ends, and each of the site's notices, on its
+// own. Every table and both programs' summaries word them alike.
+enum class RecordKind {
+    Rows,           // 查到记录
+    Replaced,       // 已换主板: the site's notice of a swapped main board
+    NotActivated,   // 未激活
+    Invalid,        // 无效
+    Maintenance,    // 维护中
+    NetworkFailure, // 网络异常
+    NoToken,        // 无令牌
+    Unrecognised,   // 无法识别: a result page without a notice or a row
+    Skipped,        // 未查询: left out for its IMEI check digit
+};
+inline constexpr int kRecordKinds = static_cast<int>(RecordKind::Skipped) + 1;
+
+RecordKind KindOf(const BatchRecord& record);
+// The short word for a kind, as the list window's 状态 column and the summaries show it.
+QString KindWords(RecordKind kind);
+// Its code in JSON and on the command line: "rows", "replaced", "not-activated", "invalid",
+// "maintenance", "network-failure", "no-token", "unrecognised", "skipped".
+QString KindCode(RecordKind kind);
+// How many records of each kind, worded as the window's summary and the batch's say it:
+// "查到记录 1812 · 无效 140 · 网络异常 12" (kinds with none left out).
+using KindCounts = std::array<int, kRecordKinds>;
+QString KindCountWords(const KindCounts& counts);
+// A lookup to ask again: the site was in maintenance, not reached, gave no token or a page that
+// could not be read (as Answered says).
+bool IsFailureKind(RecordKind kind);
 
 } // namespace xjt::batch

@@ -1,4 +1,5 @@
 #include "InputSource.h"
+#include "SystemError.h"
 
 #include <QFile>
 
@@ -44,7 +45,9 @@ InputBytes ReadInput(const QString& path) {
         return ReadStandardInput();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("无法读取文件 %1：%2").arg(path, file.errorString())};
+        return {
+            {},
+            QStringLiteral("无法读取文件 %1：%2").arg(path, FileErrorWords(file.errorString()))};
     if (!file.isSequential() && file.size() > kLargestInput)
         return {{}, TooLarge(path)};
     // A device or a pipe has no size to go by: what is read is counted.
@@ -58,7 +61,9 @@ InputBytes ReadInput(const QString& path) {
             return {{}, TooLarge(path)};
     }
     if (file.error() != QFileDevice::NoError)
-        return {{}, QStringLiteral("无法读取文件 %1：%2").arg(path, file.errorString())};
+        return {
+            {},
+            QStringLiteral("无法读取文件 %1：%2").arg(path, FileErrorWords(file.errorString()))};
     return {std::move(bytes), {}};
 }
 

@@ -1,4 +1,5 @@
 #include "OutputFile.h"
+#include "SystemError.h"
 
 #include "CsvReader.h"
 #include "CsvTable.h"
@@ -152,10 +153,12 @@ QString OutputFile::ReadBack() {
     const QString& path = file_.Path();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取输出文件 %1：%2").arg(path, file.errorString());
+        return QStringLiteral("无法读取输出文件 %1：%2")
+            .arg(path, FileErrorWords(file.errorString()));
     const TableReadBack table = ReadTableBack(file, options_.format);
     if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("无法读取输出文件 %1：%2").arg(path, file.errorString());
+        return QStringLiteral("无法读取输出文件 %1：%2")
+            .arg(path, FileErrorWords(file.errorString()));
     if (!table.error.isEmpty())
         return QStringLiteral("输出文件 %1 %2，不能接着写").arg(path, table.error);
     file.close();
@@ -203,7 +206,8 @@ QString OutputFile::Rewrite(const QString& replaced, const QByteArray& line, qsi
     // Closed before the rename: Windows renames over no open file.
     QFile old(path);
     if (!old.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取输出文件 %1：%2").arg(path, old.errorString());
+        return QStringLiteral("无法读取输出文件 %1：%2")
+            .arg(path, FileErrorWords(old.errorString()));
     const QByteArray padding(newColumns, ',');
     return file_.Replace([&](const RecordFile::Writer& write) -> QString {
         bool placed = false;
@@ -235,7 +239,8 @@ QString OutputFile::Rewrite(const QString& replaced, const QByteArray& line, qsi
             }
         }
         if (error.isEmpty() && old.error() != QFileDevice::NoError)
-            error = QStringLiteral("无法读取输出文件 %1：%2").arg(path, old.errorString());
+            error = QStringLiteral("无法读取输出文件 %1：%2")
+                        .arg(path, FileErrorWords(old.errorString()));
         if (error.isEmpty() && !placed)
             error = write(line);
         old.close();

@@ -1,4 +1,5 @@
 #include "RecordJournal.h"
+#include "SystemError.h"
 
 #include "DiskFile.h"
 #include "JsonLines.h"
@@ -101,10 +102,12 @@ QString RecordJournal::Start() {
 QString RecordJournal::ReadBack() {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取记录文件 %1：%2").arg(path_, file.errorString());
+        return QStringLiteral("无法读取记录文件 %1：%2")
+            .arg(path_, FileErrorWords(file.errorString()));
     const JournalReadBack back = ReadJournalBack(file);
     if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("无法读取记录文件 %1：%2").arg(path_, file.errorString());
+        return QStringLiteral("无法读取记录文件 %1：%2")
+            .arg(path_, FileErrorWords(file.errorString()));
     file.close();
     if (back.records.empty() && !back.unreadable.empty())
         return QStringLiteral("记录文件 %1 不是本程序写的，不能接着写").arg(path_);
@@ -156,10 +159,12 @@ QString RecordJournal::Append(const BatchRecord& record) {
 QString RecordJournal::ForEach(const RecordVisitor& visit) const {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取记录文件 %1：%2").arg(path_, file.errorString());
+        return QStringLiteral("无法读取记录文件 %1：%2")
+            .arg(path_, FileErrorWords(file.errorString()));
     for (const qint64 offset : offsets_) {
         if (!file.seek(offset))
-            return QStringLiteral("无法读取记录文件 %1：%2").arg(path_, file.errorString());
+            return QStringLiteral("无法读取记录文件 %1：%2")
+                .arg(path_, FileErrorWords(file.errorString()));
         const std::optional<BatchRecord> record = RecordFromJsonLine(file.readLine());
         if (!record)
             return QStringLiteral("记录文件 %1 在运行中被改动了").arg(path_);

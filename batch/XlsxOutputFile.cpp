@@ -1,4 +1,5 @@
 #include "XlsxOutputFile.h"
+#include "SystemError.h"
 
 #include "DiskFile.h"
 #include "OutputFile.h"
@@ -62,7 +63,8 @@ std::unique_ptr<XlsxOutputFile> XlsxOutputFile::OpenForStream(ByteSink out, QStr
     std::unique_ptr<XlsxOutputFile> table(new XlsxOutputFile({}, std::move(out)));
     table->where_ = std::move(where);
     if (!table->spool_.isValid()) {
-        error = QStringLiteral("无法建立临时文件：%1").arg(table->spool_.errorString());
+        error =
+            QStringLiteral("无法建立临时文件：%1").arg(FileErrorWords(table->spool_.errorString()));
         return nullptr;
     }
     table->path_ = table->spool_.filePath(QStringLiteral("table.xlsx"));
@@ -91,7 +93,7 @@ QString XlsxOutputFile::Finish() {
         return {};
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取临时文件：%1").arg(file.errorString());
+        return QStringLiteral("无法读取临时文件：%1").arg(FileErrorWords(file.errorString()));
     while (!file.atEnd()) {
         if (const QString error = out_(file.read(64 * 1024)); !error.isEmpty())
             return QStringLiteral("无法写入%1：%2").arg(where_, error);

@@ -1,4 +1,5 @@
 #include "XlsxTable.h"
+#include "SystemError.h"
 
 #include "CsvTable.h"
 #include "DiskFile.h"
@@ -131,6 +132,17 @@ QString LeftOutHeader(qsizetype left) {
         .arg(left);
 }
 
+// The identifier column in the Text number format (@), its cells and the column itself: an IMEI
+// the dealer types into it later keeps its leading 0 and all its digits.
+lxw_format* TextFormat(lxw_workbook* workbook, lxw_worksheet* sheet, double width) {
+    lxw_format* text = workbook_add_format(workbook);
+    if (text) {
+        format_set_num_format(text, "@");
+        worksheet_set_column(sheet, 0, 0, width, text);
+    }
+    return text;
+}
+
 // Writes the sheet into `scratch`, a file of the scratch folder.
 QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
                       const RecordReplay& replay) {
@@ -175,6 +187,9 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
         const auto at = static_cast<lxw_col_t>(column);
         worksheet_set_column(sheet, at, at, widths.Of(column), nullptr);
     }
+    lxw_format* const identifierFormat = TextFormat(workbook.get(), sheet, widths.Of(0));
+    if (!identifierFormat)
+        return LibraryError(LXW_ERROR_MEMORY_MALLOC_FAILED);
     worksheet_freeze_panes(sheet, 1, 0);
     worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows),
                          static_cast<lxw_col_t>(columns - 1));
@@ -201,7 +216,8 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
                 ++links;
                 continue;
             }
-            failed = worksheet_write_string(sheet, row, column, text.constData(), nullptr);
+            failed = worksheet_write_string(sheet, row, column, text.constData(),
+                                            column == 0 ? identifierFormat : nullptr);
         }
     });
     if (!error.isEmpty())
@@ -227,13 +243,13 @@ QString WriteXlsxTable(const QString& path, const RecordReplay& replay, const Wa
     // copied into place whole and synced to the disk before it replaces the old one.
     QTemporaryDir scratchDir;
     if (!scratchDir.isValid())
-        return QStringLiteral("无法建立临时文件：%1").arg(scratchDir.errorString());
+        return QStringLiteral("无法建立临时文件：%1").arg(FileErrorWords(scratchDir.errorString()));
     const QString scratch = scratchDir.filePath(kScratchName);
     if (const QString error = WriteWorkbook(scratchDir.path(), scratch, replay); !error.isEmpty())
         return error;
     QFile made(scratch);
     if (!made.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取临时文件：%1").arg(made.errorString());
+        return QStringLiteral("无法读取临时文件：%1").arg(FileErrorWords(made.errorString()));
     RecordFile file(path, notice);
     return file.Replace([&](const RecordFile::Writer& write) -> QString {
         while (!made.atEnd()) {
@@ -241,7 +257,7 @@ QString WriteXlsxTable(const QString& path, const RecordReplay& replay, const Wa
                 return error;
         }
         if (made.error() != QFileDevice::NoError)
-            return QStringLiteral("无法读取临时文件：%1").arg(made.errorString());
+            return QStringLiteral("无法读取临时文件：%1").arg(FileErrorWords(made.errorString()));
         return {};
     });
 }

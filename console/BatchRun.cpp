@@ -12,6 +12,7 @@
 #include "batch/OutputFile.h"
 #include "batch/XlsxOutputFile.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -187,10 +188,12 @@ int BatchRun::Run(const std::atomic<bool>& stopRaised) {
                                            : batch::LookupRun::WhenSiteDown::Stop);
     int answered = 0;
     QStringList failed;
+    batch::KindCounts kinds{};
     QString keepError;
     QObject::connect(&run, &batch::LookupRun::LookupStarted,
                      [&](const batch::QueuedLookup& lookup) { progress.Begin(lookup.identifier); });
     QObject::connect(&run, &batch::LookupRun::LookupEnded, [&](const batch::BatchRecord& record) {
+        ++kinds[static_cast<std::size_t>(batch::KindOf(record))];
         if (batch::Answered(record))
             ++answered;
         else
@@ -238,18 +241,21 @@ int BatchRun::Run(const std::atomic<bool>& stopRaised) {
                            "--resume 接着查询（加 --keep-going 则不停止）\n")
                 .arg(batch::LookupRun::kFailuresInARow));
     if (!options_.quiet)
-        Summarise(answered, failed, interrupted);
+        Summarise(answered, failed, kinds, interrupted);
     if (interrupted)
         return kInterrupted;
     return failed.isEmpty() ? kAllAnswered : kSomeFailed;
 }
 
-void BatchRun::Summarise(int answered, const QStringList& failed, bool interrupted) {
+void BatchRun::Summarise(int answered, const QStringList& failed, const batch::KindCounts& kinds,
+                         bool interrupted) {
     constexpr qsizetype kNamed = 5;
     QString summary = interrupted ? QStringLiteral("已中断：完成的查询都已写入。") : QString();
-    summary += QStringLiteral("本次查询%1个号码：%2个得到回答")
-                   .arg(answered + failed.size())
-                   .arg(answered);
+    summary += QStringLiteral("本次查询%1个号码").arg(answered + failed.size());
+    // In the words of the list window's 状态 column.
+    if (const QString counts = batch::KindCountWords(kinds); !counts.isEmpty())
+        summary += QStringLiteral("（%1）").arg(counts);
+    summary += QStringLiteral("：%1个得到回答").arg(answered);
     if (!failed.isEmpty()) {
         summary += QStringLiteral("，%1个失败（%2%3）")
                        .arg(failed.size())
@@ -259,7 +265,8 @@ void BatchRun::Summarise(int answered, const QStringList& failed, bool interrupt
     summary +=
         options_.outputPath.isEmpty()
             ? QStringLiteral("；表格已写到标准输出")
-            : QStringLiteral("；表格在 %1").arg(QFileInfo(options_.outputPath).absoluteFilePath());
+            : QStringLiteral("；表格在 %1")
+                  .arg(QDir::toNativeSeparators(QFileInfo(options_.outputPath).absoluteFilePath()));
     if (interrupted && !options_.outputPath.isEmpty())
         summary +=
             QStringLiteral("（再运行一次并加上 --resume 可接着查询%1）")

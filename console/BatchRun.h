@@ -37,7 +37,8 @@ public:
 
 private:
     QString Refusal() const;
-    void Summarise(int answered, const QStringList& failed, bool interrupted);
+    void Summarise(int answered, const QStringList& failed, const batch::KindCounts& kinds,
+                   bool interrupted);
 
     BatchOptions options_;
     BatchConsole console_;

@@ -1,4 +1,5 @@
 #include "StdoutTable.h"
+#include "batch/SystemError.h"
 
 #include "batch/JsonLines.h"
 
@@ -25,7 +26,8 @@ std::unique_ptr<StdoutTable> StdoutTable::Open(batch::OutputFormat format, batch
     std::unique_ptr<StdoutTable> table(new StdoutTable(std::move(out), std::move(where)));
     if (format == batch::OutputFormat::Csv) {
         if (!table->spool_.isValid()) {
-            error = QStringLiteral("无法建立临时文件：%1").arg(table->spool_.errorString());
+            error = QStringLiteral("无法建立临时文件：%1")
+                        .arg(batch::FileErrorWords(table->spool_.errorString()));
             return nullptr;
         }
         table->csv_ = batch::OutputFile::Open(table->spool_.filePath(kSpoolName),
@@ -49,7 +51,8 @@ QString StdoutTable::Finish() {
         return {};
     QFile file(spool_.filePath(kSpoolName));
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取临时文件：%1").arg(file.errorString());
+        return QStringLiteral("无法读取临时文件：%1")
+            .arg(batch::FileErrorWords(file.errorString()));
     while (!file.atEnd()) {
         if (const QString error = out_(file.read(64 * 1024)); !error.isEmpty())
             return Failed(error);

@@ -21,7 +21,7 @@ namespace {
 
 const QString kOpenTitle = QStringLiteral("打开号码清单");
 const QString kExportTitle = QStringLiteral("导出 Excel 表格");
-const QString kExportName = QStringLiteral("查询结果.xlsx");
+const QString kExportName = QStringLiteral("查询结果");
 
 // The export's types, in the dialog's order: the name shown, the pattern, the suffix.
 struct FileType {
@@ -45,6 +45,17 @@ QString WithSuffix(QString path, std::size_t type) {
 
 } // namespace
 
+QString DefaultExportPath(const QString& listPath, const QDate& today) {
+    const QString date = today.toString(Qt::ISODate);
+    if (listPath.isEmpty())
+        return QDir(Documents()).filePath(QStringLiteral("%1-%2.xlsx").arg(kExportName, date));
+    const QFileInfo list(listPath);
+    const QFileInfo folder(list.absolutePath());
+    const QString name =
+        QStringLiteral("%1-%2-%3.xlsx").arg(list.completeBaseName(), kExportName, date);
+    return QDir(folder.isWritable() ? folder.absoluteFilePath() : Documents()).filePath(name);
+}
+
 #if QT_CONFIG(filedialog)
 
 QString ChooseListToOpen(QWidget* parent) {
@@ -53,13 +64,13 @@ QString ChooseListToOpen(QWidget* parent) {
         QStringLiteral("号码清单 (*.txt *.csv *.xlsx);;所有文件 (*)"));
 }
 
-QString ChooseExportFile(QWidget* parent) {
+QString ChooseExportFile(QWidget* parent, const QString& suggested) {
     QStringList filters;
     for (const FileType& type : kExportTypes)
         filters << QStringLiteral("%1 (*.%2)").arg(type.name, type.suffix);
     QString chosen;
-    const QString path = QFileDialog::getSaveFileName(
-        parent, kExportTitle, QDir(Documents()).filePath(kExportName), filters.join(";;"), &chosen);
+    const QString path =
+        QFileDialog::getSaveFileName(parent, kExportTitle, suggested, filters.join(";;"), &chosen);
     return WithSuffix(path,
                       static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(chosen))));
 }
@@ -89,10 +100,11 @@ struct Dialog {
     std::wstring title;
     std::wstring folder;
 
-    Dialog(QWidget* parent, const QString& caption, std::wstring types, const QString& name) {
+    Dialog(QWidget* parent, const QString& caption, std::wstring types, const QString& name,
+           const QString& in = Documents()) {
         filter = std::move(types);
         title = caption.toStdWString();
-        folder = QDir::toNativeSeparators(Documents()).toStdWString();
+        folder = QDir::toNativeSeparators(in).toStdWString();
         name.toWCharArray(file.data());
         box.lStructSize = sizeof box;
         box.hwndOwner = parent ? reinterpret_cast<HWND>(parent->window()->winId()) : nullptr;
@@ -119,11 +131,12 @@ QString ChooseListToOpen(QWidget* parent) {
     return GetOpenFileNameW(&dialog.box) ? dialog.Chosen() : QString();
 }
 
-QString ChooseExportFile(QWidget* parent) {
+QString ChooseExportFile(QWidget* parent, const QString& suggested) {
     QList<std::pair<QString, QString>> types;
     for (const FileType& type : kExportTypes)
         types.append({type.name, QStringLiteral("*.") + type.suffix});
-    Dialog dialog(parent, kExportTitle, Filter(types), kExportName);
+    const QFileInfo offered(suggested);
+    Dialog dialog(parent, kExportTitle, Filter(types), offered.fileName(), offered.absolutePath());
     dialog.box.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (!GetSaveFileNameW(&dialog.box))
         return {};

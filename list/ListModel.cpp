@@ -1,5 +1,7 @@
 #include "ListModel.h"
 
+#include "OutcomeMarks.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -41,6 +43,15 @@ QString JoinedValues(const std::vector<batch::Row>& rows, const QStringList& lab
     return joined;
 }
 
+// A kind's colour as text: lighter on a dark background, darker on a light one.
+QBrush ReadableOn(const QColor& colour, const QColor& background) {
+    if (background.lightness() >= 128)
+        return colour.darker(125);
+    // A dark colour (the palette's link blue) is lifted to a light one of its hue.
+    return colour.lightness() < 96 ? QColor::fromHsl(colour.hslHue(), colour.hslSaturation(), 170)
+                                   : colour.lighter(150);
+}
+
 bool Failed(const ListRow& row) {
     return row.state == RowState::Done && !Answered(row.record);
 }
@@ -67,6 +78,12 @@ QString ListModel::StatusWords(const ListRow& row) {
     case RowState::Done:
         break;
     }
+    return KindWords(KindOf(row.record));
+}
+
+QString ListModel::StatusSentence(const ListRow& row) {
+    if (row.state != RowState::Done)
+        return StatusWords(row);
     return OutcomeWords(row.record);
 }
 
@@ -85,8 +102,13 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         return row.state == RowState::Done && Answered(row.record);
     case kHasRowsRole:
         return row.state == RowState::Done && row.record.outcome == LookupOutcome::Rows;
-    case Qt::DisplayRole:
+    case kKindRole:
+        return row.state == RowState::Done ? static_cast<int>(KindOf(row.record)) : -1;
     case Qt::ToolTipRole:
+        if (index.column() == kStatus)
+            return StatusSentence(row);
+        [[fallthrough]];
+    case Qt::DisplayRole:
         switch (index.column()) {
         case kIdentifier:
             return row.identifier;
@@ -104,11 +126,12 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (index.column() != kStatus || row.state != RowState::Done)
             return {};
-        return QApplication::style()->standardIcon(
-            Answered(row.record) ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxWarning);
+        return MarkOf(KindOf(row.record));
     case Qt::ForegroundRole:
         if (index.column() == kOfferPage)
-            return QApplication::palette().link();
+            return ReadableOn(QApplication::palette().link().color(), background_);
+        if (index.column() == kStatus && row.state == RowState::Done)
+            return ReadableOn(ColourOf(KindOf(row.record)), background_);
         return {};
     case Qt::FontRole:
         if (index.column() == kOfferPage) {
@@ -140,6 +163,7 @@ void ListModel::SetIdentifiers(const QStringList& identifiers) {
     rowOf_.clear();
     labels_ = LabelColumns();
     done_ = failed_ = 0;
+    kindCount_.fill(0);
     firstWaiting_ = 0;
     endResetModel();
     Append(identifiers);
@@ -187,6 +211,8 @@ void ListModel::Count(const ListRow& row, int sign) {
         done_ += sign;
     if (Failed(row))
         failed_ += sign;
+    if (row.state == RowState::Done)
+        kindCount_[static_cast<std::size_t>(KindOf(row.record))] += sign;
 }
 
 void ListModel::RowChanged(int row) {

@@ -4,8 +4,10 @@
 #include "batch/LabelColumns.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -36,8 +38,9 @@ class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { kIdentifier, kKind, kCheckDigit, kStatus, kOfferPage, kFirstLabel };
-    // The row's RowState, and whether a Done row's site answered (rows or a notice) or gave rows.
-    enum Role { kStateRole = Qt::UserRole, kAnsweredRole, kHasRowsRole };
+    // The row's RowState, whether a Done row's site answered (rows or a notice) or gave rows, and
+    // a Done row's batch::RecordKind (-1 for a row not done).
+    enum Role { kStateRole = Qt::UserRole, kAnsweredRole, kHasRowsRole, kKindRole };
 
     explicit ListModel(QObject* parent = nullptr);
 
@@ -65,10 +68,18 @@ public:
     QStringList Identifiers() const;
     int DoneCount() const { return done_; }
     int FailedCount() const { return failed_; }
+    int KindCount(batch::RecordKind kind) const {
+        return kindCount_[static_cast<std::size_t>(kind)];
+    }
+    const batch::KindCounts& KindCounts() const { return kindCount_; }
     const QStringList& Labels() const { return labels_.Labels(); }
 
-    // The words of the 状态 column for a row.
+    // The table's background, which the 状态 column's coloured words must read on.
+    void SetBackground(const QColor& background) { background_ = background; }
+
+    // The short words of the 状态 column for a row, and the full sentence of a done one.
     static QString StatusWords(const ListRow& row);
+    static QString StatusSentence(const ListRow& row);
 
 private:
     QString LabelValue(const ListRow& row, int label) const;
@@ -80,6 +91,8 @@ private:
     batch::LabelColumns labels_;
     int done_ = 0;
     int failed_ = 0;
+    batch::KindCounts kindCount_{};
+    QColor background_ = Qt::white;
     // No row before it waits: a run of 20,000 rows finds its next one without a scan.
     mutable std::size_t firstWaiting_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "ColumnDialog.h"
 #include "FileChooser.h"
+#include "OutcomeMarks.h"
 #include "RunOffer.h"
 #include "TableExport.h"
 #include "window/MessageBox.h"
@@ -12,6 +13,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
@@ -26,10 +29,12 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -64,6 +69,11 @@ QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
     return button;
 }
 
+// A choice of the 显示 box: what RowFilter shows, as the item's data.
+int ShowKey(RowFilter::Show show, RecordKind kind = RecordKind::Rows) {
+    return static_cast<int>(show) * 100 + static_cast<int>(kind);
+}
+
 QStringList LocalFiles(const QMimeData* data) {
     QStringList files;
     if (!data)
@@ -83,7 +93,9 @@ ListWindow::ListWindow(LookupSite site, QString journalRoot, QWidget* parent)
     , journalRoot_(std::move(journalRoot))
     , runner_(new ListRunner(model_, site_, this))
     , taskbar_(*this)
-    , chooseColumn_([this](const PreviewRows& rows) { return ColumnDialog::Ask(rows, this); }) {
+    , chooseColumn_([this](const PreviewRows& rows) { return ColumnDialog::Ask(rows, this); })
+    , alert_([](QWidget* window) { QApplication::alert(window); })
+    , open_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setObjectName(QStringLiteral("listWindow"));
     setWindowTitle(kTitle);
     setAccessibleName(kTitle);
@@ -94,14 +106,24 @@ ListWindow::ListWindow(LookupSite site, QString journalRoot, QWidget* parent)
     BindActions();
     UpdateControls();
     UpdateProgress();
-    resize(960, 600);
+    FitInto(screen()->availableGeometry());
+}
+
+void ListWindow::FitInto(const QRect& available) {
+    // A window larger than the screen (a small one, or 200 % scale) opens cut off, its status
+    // row out of sight.
+    // Before the window is shown its frame is not known: room is kept for a usual one.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room = available.size() - (frame.isEmpty() ? QSize(16, 40) : frame);
+    resize(std::min(960, room.width()), std::min(600, room.height()));
 }
 
 ListWindow::~ListWindow() = default;
 
 void ListWindow::BuildControls() {
     openButton = Button(QStringLiteral("打开(&O)…"), QStringLiteral("打开清单"), this);
-    recentButton = Button(QStringLiteral("最近的查询(&H)"), QStringLiteral("最近的查询"), this);
+    // Short, so that the buttons' row fits a small screen; its name for a screen reader is whole.
+    recentButton = Button(QStringLiteral("最近(&H)"), QStringLiteral("最近的查询"), this);
     recentButton->setMenu(new QMenu(recentButton));
     startButton = Button(QStringLiteral("开始(&S)"), QStringLiteral("开始查询"), this);
     pauseButton = Button(QStringLiteral("暂停(&P)"), QStringLiteral("暂停查询"), this);
@@ -109,8 +131,7 @@ void ListWindow::BuildControls() {
     stopButton = Button(QStringLiteral("停止(&T)"), QStringLiteral("停止查询"), this);
     againButton =
         Button(QStringLiteral("重新查询失败的(&R)"), QStringLiteral("重新查询失败的"), this);
-    exportButton =
-        Button(QStringLiteral("导出 Excel 表格(&E)…"), QStringLiteral("导出 Excel 表格"), this);
+    exportButton = Button(QStringLiteral("导出(&E)…"), QStringLiteral("导出 Excel 表格"), this);
 
     pauseBox = new QDoubleSpinBox(this);
     pauseBox->setRange(0, 600);
@@ -121,8 +142,8 @@ void ListWindow::BuildControls() {
     pauseBox->setAccessibleName(QStringLiteral("两次查询之间的间隔"));
 
     showBox = new QComboBox(this);
-    showBox->addItems({QStringLiteral("全部"), QStringLiteral("失败"), QStringLiteral("有记录")});
     showBox->setAccessibleName(QStringLiteral("显示哪些行"));
+    showBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     table = new QTableView(this);
     table->setObjectName(QStringLiteral("listTable"));
@@ -132,6 +153,11 @@ void ListWindow::BuildControls() {
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
+    // The style sheet may paint the table dark: the 状态 words are coloured to read on it.
+    table->ensurePolished();
+    model_.SetBackground(table->viewport()->palette().color(table->viewport()->backgroundRole()));
+    // Tab goes on to the next control; the arrows move inside the table.
+    table->setTabKeyNavigation(false);
     // Rows of one height: the view places 10,000 of them without measuring each.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
@@ -156,6 +182,23 @@ void ListWindow::BuildControls() {
     timeLabel->setAccessibleName(QStringLiteral("已用时间和剩余时间"));
     failedLabel = new QLabel(this);
     failedLabel->setAccessibleName(QStringLiteral("失败的个数"));
+    detailLabel = new QLabel(this);
+    detailLabel->setAccessibleName(QStringLiteral("所选行的查询结果"));
+    detailLabel->setWordWrap(true);
+    detailLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    detailLabel->setFocusPolicy(Qt::NoFocus);
+    summaryLabel = new QLabel(this);
+    summaryLabel->setAccessibleName(QStringLiteral("查询结果小结"));
+    summaryLabel->setWordWrap(true);
+    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    summaryLabel->setFocusPolicy(Qt::NoFocus);
+    summaryLabel->hide();
+    openExportButton =
+        Button(QStringLiteral("打开导出的表格(&X)"), QStringLiteral("打开导出的表格"), this);
+    openFolderButton = Button(QStringLiteral("打开所在文件夹(&D)"),
+                              QStringLiteral("打开导出的表格所在的文件夹"), this);
+    openExportButton->hide();
+    openFolderButton->hide();
 
     notes = new QPlainTextEdit(this);
     notes->setReadOnly(true);
@@ -171,8 +214,9 @@ void ListWindow::PlaceControls() {
     auto* layout = new QVBoxLayout(central);
 
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4); // eight buttons in a row that fits a small screen
     for (QPushButton* button : {openButton, recentButton, startButton, pauseButton, continueButton,
-                                stopButton, againButton, exportButton})
+                                stopButton, againButton})
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -188,9 +232,12 @@ void ListWindow::PlaceControls() {
     settings->addWidget(showLabel);
     settings->addWidget(showBox);
     settings->addStretch(1);
+    // Beside 显示, whose rows it exports; the buttons' row then fits a small screen.
+    settings->addWidget(exportButton);
     layout->addLayout(settings);
 
     layout->addWidget(table, 1);
+    layout->addWidget(detailLabel);
 
     auto* state = new QHBoxLayout;
     state->addWidget(progress, 1);
@@ -198,6 +245,11 @@ void ListWindow::PlaceControls() {
     state->addWidget(timeLabel);
     state->addWidget(failedLabel);
     layout->addLayout(state);
+    auto* summary = new QHBoxLayout;
+    summary->addWidget(summaryLabel, 1);
+    summary->addWidget(openExportButton);
+    summary->addWidget(openFolderButton);
+    layout->addLayout(summary);
     auto* told = new QHBoxLayout;
     told->addWidget(notes, 1);
     told->addWidget(zeroButton, 0, Qt::AlignTop);
@@ -233,12 +285,17 @@ void ListWindow::BindActions() {
     connect(againButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::AskFailedAgain));
     connect(exportButton, &QPushButton::clicked, this,
             Guarded(this, &ListWindow::ChooseFileToExport));
+    connect(openExportButton, &QPushButton::clicked, this,
+            [this] { Guard([&] { OpenExported(false); }); });
+    connect(openFolderButton, &QPushButton::clicked, this,
+            [this] { Guard([&] { OpenExported(true); }); });
     connect(pauseBox, &QDoubleSpinBox::valueChanged, this, [this](double seconds) {
         Guard([&] { runner_->SetPause(std::chrono::milliseconds(qRound64(seconds * 1000))); });
     });
-    connect(showBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        Guard([&] { filter_.SetShow(static_cast<RowFilter::Show>(index)); });
-    });
+    connect(showBox, &QComboBox::currentIndexChanged, this,
+            Guarded(this, &ListWindow::ShowChosenRows));
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            Guarded(this, &ListWindow::UpdateDetail));
     connect(table, &QTableView::clicked, this, Guarded(this, &ListWindow::OpenOfferPage));
     connect(table, &QTableView::activated, this, Guarded(this, &ListWindow::OpenOfferPage));
 
@@ -396,28 +453,36 @@ void ListWindow::ChooseFileToOpen() {
 
 void ListWindow::OpenList(const QString& path) {
     source_ = QFileInfo(path).absoluteFilePath();
-    TakeList(ReadListFile(path, chooseColumn_));
+    if (TakeList(ReadListFile(path, chooseColumn_)))
+        listPath_ = path;
 }
 
 void ListWindow::PasteList(const QString& text) {
     if (text.trimmed().isEmpty())
         return;
     source_.clear();
-    TakeList(ReadListText(text, chooseColumn_));
+    if (TakeList(ReadListText(text, chooseColumn_)))
+        listPath_.clear();
 }
 
-void ListWindow::TakeList(const ReadList& list) {
+bool ListWindow::TakeList(const ReadList& list) {
     if (list.cancelled)
-        return;
-    ShowNotes(list.notes);
+        return false;
     if (!list.error.isEmpty()) {
         MessageBox::warning(kCaption, list.error);
-        return;
+        return false;
     }
-    if (runner_->Busy())
+    // The notes describe the list the table shows: they change only when it does.
+    if (runner_->Busy()) {
         Queue(list.identifiers);
-    else if (Replace(list.identifiers))
-        OfferLeadingZeros(list.lostZeros);
+        ShowNotes(notes->toPlainText().split(u'\n', Qt::SkipEmptyParts) + list.notes);
+        return false;
+    }
+    if (!Replace(list.identifiers, true))
+        return false;
+    ShowNotes(list.notes);
+    OfferLeadingZeros(list.lostZeros);
+    return true;
 }
 
 void ListWindow::OfferLeadingZeros(const QStringList& lostZeros) {
@@ -440,18 +505,23 @@ void ListWindow::RestoreLeadingZeros() {
         seen.insert(restored);
     }
     const qsizetype restored = lostZeros_.size();
-    if (!Replace(identifiers))
+    // The same list, its 0s put back: nothing to ask.
+    if (!Replace(identifiers, false))
         return;
     OfferLeadingZeros({});
     notes->appendPlainText(QStringLiteral("已为%1个只有14位的号码补上开头的0").arg(restored));
     notes->show();
 }
 
-bool ListWindow::Replace(const QStringList& identifiers) {
-    if (model_.DoneCount() > 0 &&
-        MessageBox::askYesNo(kCaption,
-                             QStringLiteral("用新的清单替换现在的清单吗？\n现在清单的查询结果会"
-                                            "保留，可以从“最近的查询”再打开。")) != MessageBox::Yes)
+bool ListWindow::Replace(const QStringList& identifiers, bool askFirst) {
+    const QString question =
+        model_.DoneCount() > 0
+            ? QStringLiteral("用新的清单替换现在的清单吗？\n现在清单的查询结果会保留，可以从"
+                             "“最近的查询”再打开。")
+            : QStringLiteral("用新的清单替换现在的清单吗？\n现在的清单有%1个号码，还没有查询。")
+                  .arg(model_.rowCount());
+    if (askFirst && model_.rowCount() > 0 &&
+        MessageBox::askYesNo(kCaption, question) != MessageBox::Yes)
         return false;
     // A new list is a new run in a folder of its own: the old one stays as it is until the new
     // one is safely on the disk, so the window and its journal never disagree.
@@ -469,6 +539,11 @@ bool ListWindow::Replace(const QStringList& identifiers) {
     journal_ = std::move(next);
     runner_->SetJournal(journal_.get());
     model_.SetIdentifiers(identifiers);
+    summary_.clear();
+    lastExport_.clear();
+    ShowSummary();
+    openExportButton->hide();
+    openFolderButton->hide();
     statusBar()->showMessage(QStringLiteral("清单里有%1个号码").arg(identifiers.size()));
     UpdateControls();
     UpdateProgress();
@@ -495,6 +570,7 @@ void ListWindow::Start() {
     // The run starts from the event loop, not inside the click or key that asked for it.
     QTimer::singleShot(0, runner_, Guarded(runner_, &ListRunner::Run));
     startButton->setEnabled(false);
+    doneAtStart_ = model_.DoneCount();
 }
 
 void ListWindow::AskFailedAgain() {
@@ -512,8 +588,20 @@ void ListWindow::SayTheSiteIsDown(int) {
 }
 
 void ListWindow::RunEnded() {
+    const std::chrono::milliseconds took = runTime_;
     UpdateControls();
     UpdateProgress();
+    if (model_.DoneCount() > doneAtStart_) {
+        lastExport_.clear();
+        summary_ = QStringLiteral("%1：%2个号码，%3；用时 %4。")
+                       .arg(model_.FirstWaiting() ? QStringLiteral("查询已停止")
+                                                  : QStringLiteral("查询完毕"))
+                       .arg(model_.rowCount())
+                       .arg(KindCounts(), Clock(took));
+        ShowSummary();
+        if (!isActiveWindow())
+            alert_(this);
+    }
     if (closeWhenEnded_)
         QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -527,23 +615,69 @@ void ListWindow::OpenOfferPage(const QModelIndex& index) {
 }
 
 void ListWindow::ChooseFileToExport() {
-    if (const QString path = ChooseExportFile(this); !path.isEmpty())
-        ExportTo(path);
+    if (model_.DoneCount() == 0) {
+        MessageBox::warning(kCaption, QStringLiteral("还没有查完的号码，没有可以导出的结果。"));
+        return;
+    }
+    const ExportRows rows = RowsToExport();
+    const QString path = ChooseExportFile(this, DefaultExportPath(listPath_, QDate::currentDate()));
+    if (!path.isEmpty())
+        ExportTo(path, rows);
 }
 
-bool ListWindow::ExportTo(const QString& path) {
+// The rows 显示 shows, when it leaves some out, or all of them: the user says which.
+ListWindow::ExportRows ListWindow::RowsToExport() {
+    const int shown = filter_.rowCount();
+    if (filter_.Shown() == RowFilter::Show::All || shown == model_.rowCount())
+        return ExportRows::All;
+    const QString question = QStringLiteral("只导出“显示”里的%1行吗？\n选“否”导出全部%2行。")
+                                 .arg(shown)
+                                 .arg(model_.rowCount());
+    return MessageBox::askYesNo(kCaption, question) == MessageBox::Yes ? ExportRows::Shown
+                                                                       : ExportRows::All;
+}
+
+bool ListWindow::ExportTo(const QString& path, ExportRows rows) {
     if (!journal_)
         return false;
-    if (const QString error = ExportTable(*journal_, path, batch::FormatOfName(path));
+    RecordChoice chosen;
+    QSet<QString> shown;
+    if (rows == ExportRows::Shown) {
+        for (int row = 0; row < filter_.rowCount(); ++row)
+            shown.insert(filter_.index(row, ListModel::kIdentifier).data().toString());
+        chosen = [&](const BatchRecord& record) { return shown.contains(record.identifier); };
+    }
+    if (const QString error = ExportTable(*journal_, path, batch::FormatOfName(path), chosen);
         !error.isEmpty()) {
         MessageBox::warning(kCaption, error);
         return false;
     }
-    QString shown = QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path));
-    if (const QString error = journal_->MarkExported(path); !error.isEmpty())
-        shown += QStringLiteral("（%1；这次查询会保留到下次打开）").arg(error);
-    statusBar()->showMessage(shown);
+    exported_ = path;
+    lastExport_ = QDir::toNativeSeparators(path);
+    const int waiting = model_.rowCount() - model_.DoneCount();
+    QString said = runner_->Busy() && waiting > 0
+                       ? QStringLiteral("已把查完的%1个号码导出到 %2（还有%3个没有查完）")
+                             .arg(model_.DoneCount())
+                             .arg(lastExport_)
+                             .arg(waiting)
+                       : QStringLiteral("已导出到 %1").arg(lastExport_);
+    // Only a table of every row lets the run go: one of the rows shown leaves the others unsaved.
+    if (rows == ExportRows::All) {
+        if (const QString error = journal_->MarkExported(path); !error.isEmpty())
+            said += QStringLiteral("（%1；这次查询会保留到下次打开）").arg(error);
+    }
+    statusBar()->showMessage(said);
+    ShowSummary();
+    openExportButton->show();
+    openFolderButton->show();
     return true;
+}
+
+void ListWindow::OpenExported(bool folder) {
+    const QString target = folder ? QFileInfo(exported_).absolutePath() : exported_;
+    if (!open_(QUrl::fromLocalFile(target)))
+        MessageBox::warning(kCaption,
+                            QStringLiteral("无法打开 %1").arg(QDir::toNativeSeparators(target)));
 }
 
 void ListWindow::CopySelectedRows() {
@@ -572,7 +706,8 @@ void ListWindow::UpdateControls() {
     continueButton->setEnabled(state == ListRunner::State::Pausing || paused);
     stopButton->setEnabled(!idle);
     againButton->setEnabled(idle && model_.FailedCount() > 0);
-    exportButton->setEnabled((idle || paused) && model_.DoneCount() > 0);
+    // During a run too: what is done so far, or a word on why there is nothing yet.
+    exportButton->setEnabled(model_.rowCount() > 0);
     zeroButton->setEnabled(idle && model_.DoneCount() == 0 && !lostZeros_.isEmpty());
     if (idle)
         clock_.stop();
@@ -587,17 +722,14 @@ void ListWindow::UpdateProgress() {
     const ListRunner::State state = runner_->Current();
     progress->setMaximum(std::max(total, 1));
     progress->setValue(done);
+    // An empty window has nothing to count: no 0/1.
+    progress->setTextVisible(total > 0);
     inFlightLabel->setText(InFlightWords());
-    const std::chrono::milliseconds elapsed = runner_->Elapsed();
-    if (state == ListRunner::State::Idle) {
-        timeLabel->clear();
-    } else if (const auto left = runner_->TimeLeft(total - done)) {
-        timeLabel->setText(
-            QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(*left)));
-    } else {
-        timeLabel->setText(QStringLiteral("已用 %1").arg(Clock(elapsed)));
-    }
-    failedLabel->setText(QStringLiteral("失败 %1 个").arg(model_.FailedCount()));
+    UpdateTime(state);
+    failedLabel->setText(total > 0 ? QStringLiteral("失败 %1 个").arg(model_.FailedCount())
+                                   : QString());
+    UpdateShowBox();
+    UpdateDetail();
 
     const bool showing = state != ListRunner::State::Idle;
     const QString paused =
@@ -610,6 +742,98 @@ void ListWindow::UpdateProgress() {
                   : model_.FailedCount() > 0           ? TaskbarProgress::Look::Failed
                                                        : TaskbarProgress::Look::Normal,
                   done, total);
+}
+
+void ListWindow::UpdateTime(ListRunner::State state) {
+    if (state == ListRunner::State::Idle) {
+        timeLabel->clear();
+        return;
+    }
+    // The run's clock stands still while it is paused.
+    const std::chrono::milliseconds elapsed = runner_->Elapsed();
+    runTime_ = elapsed;
+    if (const auto left = runner_->TimeLeft(model_.rowCount() - model_.DoneCount())) {
+        timeLabel->setText(
+            QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(*left)));
+    } else {
+        timeLabel->setText(QStringLiteral("已用 %1").arg(Clock(elapsed)));
+    }
+}
+
+// 全部, 待查, 失败 and each kind the list holds, each with its count; the choice kept as the
+// counts change.
+void ListWindow::UpdateShowBox() {
+    QList<std::pair<QString, int>> items;
+    const int total = model_.rowCount();
+    items.append({QStringLiteral("全部 %1").arg(total), ShowKey(RowFilter::Show::All)});
+    if (const int waiting = total - model_.DoneCount(); waiting > 0)
+        items.append({QStringLiteral("待查 %1").arg(waiting), ShowKey(RowFilter::Show::Waiting)});
+    for (int k = 0; k < kRecordKinds; ++k) {
+        const auto kind = static_cast<RecordKind>(k);
+        if (const int count = model_.KindCount(kind); count > 0)
+            items.append({QStringLiteral("%1 %2").arg(KindWords(kind)).arg(count),
+                          ShowKey(RowFilter::Show::Kind, kind)});
+    }
+    if (const int failed = model_.FailedCount(); failed > 0)
+        items.append({QStringLiteral("失败 %1").arg(failed), ShowKey(RowFilter::Show::Failed)});
+
+    const int shown = ShowKey(filter_.Shown(), filter_.ShownKind());
+    // The rows shown now stay a choice, with no count, until the user picks another.
+    if (std::none_of(items.cbegin(), items.cend(),
+                     [&](const auto& item) { return item.second == shown; })) {
+        const QString word = filter_.Shown() == RowFilter::Show::Kind
+                                 ? KindWords(filter_.ShownKind())
+                             : filter_.Shown() == RowFilter::Show::Failed ? QStringLiteral("失败")
+                                                                          : QStringLiteral("待查");
+        items.append({word + QStringLiteral(" 0"), shown});
+    }
+    bool same = showBox->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = showBox->itemText(i) == items[i].first && showBox->itemData(i) == items[i].second;
+    if (same)
+        return;
+    const QSignalBlocker quiet(showBox);
+    showBox->clear();
+    for (const auto& [text, key] : items) {
+        if (key >= ShowKey(RowFilter::Show::Kind))
+            showBox->addItem(MarkOf(static_cast<RecordKind>(key % 100)), text, key);
+        else
+            showBox->addItem(text, key);
+    }
+    showBox->setCurrentIndex(showBox->findData(shown));
+}
+
+void ListWindow::ShowChosenRows() {
+    const int key = showBox->currentData().toInt();
+    filter_.SetShow(static_cast<RowFilter::Show>(key / 100), static_cast<RecordKind>(key % 100));
+}
+
+// The selected row's whole sentence, which the 状态 column gives in a word or two.
+void ListWindow::UpdateDetail() {
+    const QModelIndex current = filter_.mapToSource(table->currentIndex());
+    if (!current.isValid()) {
+        detailLabel->clear();
+        return;
+    }
+    const ListRow& row = model_.Row(current.row());
+    detailLabel->setText(
+        QStringLiteral("%1：%2").arg(row.identifier, ListModel::StatusSentence(row)));
+}
+
+void ListWindow::ShowSummary() {
+    summaryLabel->setText(summary_ + (lastExport_.isEmpty()
+                                          ? QStringLiteral("结果还没有导出。")
+                                          : QStringLiteral("已导出到 %1。").arg(lastExport_)));
+    summaryLabel->setVisible(!summary_.isEmpty());
+}
+
+// How many of each kind, and how many wait, as the summary words them.
+QString ListWindow::KindCounts() const {
+    QStringList counts{KindCountWords(model_.KindCounts())};
+    if (const int waiting = model_.rowCount() - model_.DoneCount(); waiting > 0)
+        counts << QStringLiteral("待查 %1").arg(waiting);
+    counts.removeAll(QString());
+    return counts.join(QStringLiteral(" · "));
 }
 
 void ListWindow::SayFailure(const QString& what) noexcept {

@@ -13,7 +13,9 @@
 #include <QTimer>
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -22,6 +24,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QUrl;
 
 namespace xjt::list {
 
@@ -46,8 +49,12 @@ public:
     void OpenList(const QString& path);
     // Text as Ctrl+V pastes it.
     void PasteList(const QString& text);
-    // 导出 Excel 表格… without its file dialog. True when written.
-    bool ExportTo(const QString& path);
+    // Which rows an export holds: all that are done, or those 显示 shows.
+    enum class ExportRows { All, Shown };
+    // 导出… without its file dialog. True when written.
+    bool ExportTo(const QString& path, ExportRows rows = ExportRows::All);
+    // The rows 导出… writes: asks when 显示 leaves some out.
+    ExportRows RowsToExport();
     // Ctrl+C: the selected rows on the clipboard.
     void CopySelectedRows();
 
@@ -63,6 +70,13 @@ public:
     const RunJournal* Journal() const { return journal_.get(); }
     // The column picker tests answer; the real dialog unless set.
     void SetColumnChooser(ColumnChooser choose) { chooseColumn_ = std::move(choose); }
+    // How the window draws the user's eye when a run ends behind other windows; the taskbar's
+    // or desktop's alert (QApplication::alert) unless set.
+    void SetAlert(std::function<void(QWidget*)> alert) { alert_ = std::move(alert); }
+    // How an exported table or its folder is opened; the desktop's (QDesktopServices) unless set.
+    void SetOpener(std::function<bool(const QUrl&)> open) { open_ = std::move(open); }
+    // Sized to fit `available` (a screen's free area) at most.
+    void FitInto(const QRect& available);
 
     QTableView* table;
     QPushButton* openButton;
@@ -79,6 +93,10 @@ public:
     QLabel* inFlightLabel;
     QLabel* timeLabel;
     QLabel* failedLabel;
+    QLabel* detailLabel;  // the selected row's full sentence
+    QLabel* summaryLabel; // what the last run found, how long it took, where it was exported
+    QPushButton* openExportButton; // after an export: the table, and the folder it is in
+    QPushButton* openFolderButton;
     QPlainTextEdit* notes;
     QPushButton* zeroButton; // shown while the list has IMEIs that lost their leading 0
 
@@ -110,8 +128,10 @@ private:
     void BindActions();
     void ChooseFileToOpen();
     void ChooseFileToExport();
-    void TakeList(const ReadList& list);
-    bool Replace(const QStringList& identifiers);
+    // True when the list is the window's now.
+    bool TakeList(const ReadList& list);
+    void OpenExported(bool folder);
+    bool Replace(const QStringList& identifiers, bool askFirst);
     void Queue(const QStringList& identifiers);
     void ShowNotes(const QStringList& lines);
     void OfferLeadingZeros(const QStringList& lostZeros);
@@ -123,6 +143,12 @@ private:
     void DiscardKeptRun(const QString& folder);
     bool JournalDoneWith() const;
     void ReleaseJournal();
+    void UpdateShowBox();
+    void ShowChosenRows();
+    void UpdateDetail();
+    void UpdateTime(ListRunner::State state);
+    QString KindCounts() const;
+    void ShowSummary();
     void SayTheSiteIsDown(int failures);
     QString InFlightWords() const;
 
@@ -136,6 +162,14 @@ private:
     ColumnChooser chooseColumn_;
     QTimer clock_;
     QElapsedTimer sinceProgress_;
+    std::function<void(QWidget*)> alert_;
+    std::function<bool(const QUrl&)> open_;
+    QString listPath_;                     // the list file the table shows; empty for a pasted one
+    QString exported_;                     // the last export's path
+    std::chrono::milliseconds runTime_{0}; // as last shown
+    int doneAtStart_ = 0;
+    QString summary_; // the last run's, without where it was exported
+    QString lastExport_;
     bool closeWhenEnded_ = false;
     QStringList lostZeros_; // as in the list, before their 0 is put back
     QString source_;        // the file the list being brought in comes from; empty for a paste

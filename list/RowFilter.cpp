@@ -36,8 +36,9 @@ void RowFilter::PlaceChangedRows() {
     invalidate();
 }
 
-void RowFilter::SetShow(Show show) {
+void RowFilter::SetShow(Show show, batch::RecordKind kind) {
     show_ = show;
+    kind_ = kind;
     invalidateFilter();
 }
 
@@ -48,6 +49,10 @@ bool RowFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent)
     if (show_ == Show::WithRows)
         return index.data(ListModel::kHasRowsRole).toBool();
     const bool done = index.data(ListModel::kStateRole).toInt() == static_cast<int>(RowState::Done);
+    if (show_ == Show::Waiting)
+        return !done;
+    if (show_ == Show::Kind)
+        return index.data(ListModel::kKindRole).toInt() == static_cast<int>(kind_);
     return done && !index.data(ListModel::kAnsweredRole).toBool();
 }
 

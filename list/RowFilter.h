@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batch/BatchRecord.h"
+
 #include <QSortFilterProxyModel>
 #include <QTimer>
 
@@ -7,19 +9,22 @@
 
 namespace xjt::list {
 
-// What the table shows: 全部, 失败 or 有记录; sorted by the column the user clicks. During a run
-// the rows are sorted and filtered again at most once a second (Batched), not at each row's
-// change: with a sort column and a screen reader that follows the table, sorting 2000 rows anew
-// for every finished lookup would hold the window for minutes.
+// What the table shows: 全部, 待查, 失败 (any lookup to ask again), 有记录, or the rows of one kind
+// (查到记录, 无效, 维护中, …); sorted by the column the user clicks. During a run the rows are
+// sorted and filtered again at most once a second (Batched), not at each row's change: with a
+// sort column and a screen reader that follows the table, sorting 2000 rows anew for every
+// finished lookup would hold the window for minutes.
 class RowFilter : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    enum class Show { All, Failed, WithRows };
+    enum class Show { All, Failed, WithRows, Waiting, Kind };
     static constexpr std::chrono::milliseconds kBatchGap{1000};
 
     explicit RowFilter(QObject* parent = nullptr);
-    void SetShow(Show show);
+    // `kind` counts for Show::Kind only.
+    void SetShow(Show show, batch::RecordKind kind = batch::RecordKind::Rows);
     Show Shown() const { return show_; }
+    batch::RecordKind ShownKind() const { return kind_; }
     // On during a run: changed rows are sorted and filtered together, every kBatchGap; off, at
     // once (the rows changed meanwhile are placed as they are).
     void SetBatched(bool batched);
@@ -32,6 +37,7 @@ private:
     void PlaceChangedRows();
 
     Show show_ = Show::All;
+    batch::RecordKind kind_ = batch::RecordKind::Rows;
     QTimer batch_;
     bool changed_ = false;
 };

@@ -1,4 +1,5 @@
 #include "RunJournal.h"
+#include "batch/SystemError.h"
 
 #include "batch/OutputTable.h"
 
@@ -47,7 +48,7 @@ QString ReadText(const QString& path, bool optional, QString& error) {
     if (optional && !file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        error = ReadFailed(path, file.errorString());
+        error = ReadFailed(path, FileErrorWords(file.errorString()));
         return {};
     }
     return QString::fromUtf8(file.readAll());
@@ -56,10 +57,12 @@ QString ReadText(const QString& path, bool optional, QString& error) {
 QString WriteText(const QString& path, const QString& text) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return CannotWriteMessage(QDir::toNativeSeparators(path), file.errorString());
+        return CannotWriteMessage(QDir::toNativeSeparators(path),
+                                  FileErrorWords(file.errorString()));
     file.write(text.toUtf8());
     if (!file.commit())
-        return CannotWriteMessage(QDir::toNativeSeparators(path), file.errorString());
+        return CannotWriteMessage(QDir::toNativeSeparators(path),
+                                  FileErrorWords(file.errorString()));
     return {};
 }
 
@@ -85,7 +88,7 @@ RunJournal::Kept Look(const QString& folder) {
     if (!records.exists() || !kept.error.isEmpty())
         return kept;
     if (!records.open(QIODevice::ReadOnly)) {
-        kept.error = ReadFailed(records.fileName(), records.errorString());
+        kept.error = ReadFailed(records.fileName(), FileErrorWords(records.errorString()));
         return kept;
     }
     QSet<QString> done;

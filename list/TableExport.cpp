@@ -11,16 +11,22 @@ namespace xjt::list {
 
 using namespace batch;
 
-QString ExportTable(const RunJournal& journal, const QString& path, OutputFormat format) {
+QString ExportTable(const RunJournal& journal, const QString& path, OutputFormat format,
+                    const RecordChoice& chosen) {
+    const auto replay = [&](const RecordVisitor& visit) {
+        return journal.ForEach([&](const BatchRecord& record) {
+            if (!chosen || chosen(record))
+                visit(record);
+        });
+    };
     if (format == OutputFormat::Xlsx)
-        return WriteXlsxTable(path,
-                              [&](const RecordVisitor& visit) { return journal.ForEach(visit); });
+        return WriteXlsxTable(path, replay);
     QString error;
     const std::unique_ptr<OutputFile> table =
         OutputFile::Open(path, {format, false, false, {}}, error);
     if (!table)
         return error;
-    const QString replayError = journal.ForEach([&](const BatchRecord& record) {
+    const QString replayError = replay([&](const BatchRecord& record) {
         if (error.isEmpty())
             error = table->Write(record);
     });

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "batch/BatchRecord.h"
 #include "batch/OutputFormat.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QMimeData;
@@ -14,9 +16,13 @@ namespace xjt::list {
 
 class RunJournal;
 
+// Which of the run's records an export holds; every one when empty.
+using RecordChoice = std::function<bool(const batch::BatchRecord&)>;
+
 // The run's records written to `path` by the batch core's own writers, byte for byte the table
 // xunjitong-batch writes for them. Empty on success, otherwise what went wrong.
-QString ExportTable(const RunJournal& journal, const QString& path, batch::OutputFormat format);
+QString ExportTable(const RunJournal& journal, const QString& path, batch::OutputFormat format,
+                    const RecordChoice& chosen = {});
 
 // Rows of cells for the clipboard: tab-separated text, and an HTML table whose cells are text
 // (mso-number-format), so that Excel keeps an identifier's digits instead of making a number.

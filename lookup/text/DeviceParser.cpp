@@ -104,4 +104,16 @@ DeviceResult ParseDeviceResult(QStringView page) {
     return {std::move(rows)};
 }
 
+DeviceNotice NoticeOfText(QStringView resultText) {
+    constexpr std::array kInOrder{DeviceNotice::Maintenance, DeviceNotice::ReplacedProduct,
+                                  DeviceNotice::Invalid, DeviceNotice::NotActivated};
+    static_assert(kInOrder.size() == kNotices.size());
+    const QStringView sentence = resultText.trimmed();
+    for (std::size_t i = 0; i < kNotices.size(); ++i) {
+        if (sentence == kNotices[i].text)
+            return kInOrder[i];
+    }
+    return DeviceNotice::None;
+}
+
 } // namespace xjt

@@ -14,4 +14,8 @@ struct DeviceResult {
 
 DeviceResult ParseDeviceResult(QStringView page);
 
+// Which of the site's four notices a result text is (its sentence, with or without the line end).
+enum class DeviceNotice { None, Maintenance, ReplacedProduct, Invalid, NotActivated };
+DeviceNotice NoticeOfText(QStringView resultText);
+
 } // namespace xjt

@@ -434,9 +434,10 @@ TEST_F(OutputFileRun, EndsWithASummaryAndKeepsFailuresAboveTheProgressLine) {
         result.messages.contains(QStringLiteral("\r查询失败：F2LQ8XJKGRY6  结果页无可识别的记录")))
         << result.messages.toStdString();
     EXPECT_TRUE(result.messages.endsWith(
-        QStringLiteral("本次查询3个号码：2个得到回答，1个失败（F2LQ8XJKGRY6）；表格在 %1"
+        QStringLiteral("本次查询3个号码（查到记录 2 · 无法识别 1）：2个得到回答，1个失败"
+                       "（F2LQ8XJKGRY6）；表格在 %1"
                        "（再运行一次并加上 --resume 可重新查询失败的号码）\n")
-            .arg(out)))
+            .arg(QDir::toNativeSeparators(out)))) // Z:\… under Wine, as the user types it
         << result.messages.toStdString();
 }
 

@@ -224,6 +224,10 @@ TEST_F(Program, AnUnreadableListEndsWithStatusTwoBeforeAnyRequest) {
     EXPECT_EQ(finished.status, console::kUsageError);
     EXPECT_TRUE(finished.err.startsWith(QStringLiteral("无法读取文件")))
         << finished.err.toStdString();
+    // The system's reason in Chinese, not its English ("No such file or directory").
+    EXPECT_TRUE(finished.err.contains(QStringLiteral("不存在"))) << finished.err.toStdString();
+    EXPECT_FALSE(finished.err.contains(QStringLiteral("No such"), Qt::CaseInsensitive));
+    EXPECT_FALSE(finished.err.contains(QStringLiteral("cannot find"), Qt::CaseInsensitive));
     EXPECT_TRUE(site->Requests().empty());
 }
 

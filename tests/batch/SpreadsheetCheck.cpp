@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace xjt::batch::test {
 
@@ -50,6 +52,39 @@ std::vector<std::vector<SheetCell>> FlatSheetCells(const QByteArray& fods) {
     while (!rows.empty() && rows.back().empty())
         rows.pop_back();
     return rows;
+}
+
+std::vector<int> TextFormatColumns(const QByteArray& fods) {
+    std::set<QString> textStyles;           // number styles that keep a value as text
+    std::map<QString, QString> dataStyleOf; // cell style → its number style
+    std::vector<int> columns;
+    int column = 0;
+    QXmlStreamReader xml(fods);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"table")
+            break;
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"text-style") {
+            textStyles.insert(attributes.value(QStringLiteral("style:name")).toString());
+        } else if (xml.name() == u"style" &&
+                   attributes.value(QStringLiteral("style:family")) == u"table-cell") {
+            dataStyleOf[attributes.value(QStringLiteral("style:name")).toString()] =
+                attributes.value(QStringLiteral("style:data-style-name")).toString();
+        } else if (xml.name() == u"table-column") {
+            const QString style =
+                attributes.value(QStringLiteral("table:default-cell-style-name")).toString();
+            const int repeated = std::max(
+                1, attributes.value(QStringLiteral("table:number-columns-repeated")).toInt());
+            const auto found = dataStyleOf.find(style);
+            for (int i = 0; i < std::min(repeated, 64); ++i, ++column) {
+                if (found != dataStyleOf.end() && textStyles.count(found->second))
+                    columns.push_back(column);
+            }
+        }
+    }
+    return columns;
 }
 
 void ConvertWithCalc(const QTemporaryDir& dir, const QString& format, const QStringList& files) {

@@ -27,6 +27,10 @@ void PrintTo(const SheetCell& cell, std::ostream* out);
 // cells and rows that end the sheet.
 std::vector<std::vector<SheetCell>> FlatSheetCells(const QByteArray& fods);
 
+// The columns (from 0) of the first sheet whose cells are in the Text number format (@) unless
+// a cell says otherwise: what a value typed into the column later becomes.
+std::vector<int> TextFormatColumns(const QByteArray& fods);
+
 // localc converts `files` to `format` into the folder "converted" of `dir`, with a profile of its
 // own there, within a time limit; a failure fails the test.
 void ConvertWithCalc(const QTemporaryDir& dir, const QString& format, const QStringList& files);

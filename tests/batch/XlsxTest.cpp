@@ -622,6 +622,8 @@ TEST_F(Calc, OpensTheWorkbookWithEveryValueTextWhereItTurnsTheCsvsIdentifiersInt
                             .toUtf8()));
     EXPECT_TRUE(opened.contains("<text:a xlink:href=\"" + kRepairOffer.toUtf8() + '"'));
     EXPECT_TRUE(opened.contains("fo:font-weight=\"bold\""));
+    // The 号码 column is Text (@): an IMEI the dealer types into it later keeps its leading 0.
+    EXPECT_EQ(TextFormatColumns(opened), std::vector<int>{0});
 
     // Why Excel users are told to write .xlsx: the CSV's identifiers become numbers, the leading
     // 0 and the ICCID's last digits gone.

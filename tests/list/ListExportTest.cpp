@@ -5,10 +5,17 @@
 #include "batch/XlsxList.h"
 #include "tests/batch/SpreadsheetCheck.h"
 
+#include "list/FileChooser.h"
+
 #include <QClipboard>
+#include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTableView>
 
 namespace xjt::list::test {
@@ -87,6 +94,10 @@ TEST_F(ListExport, CalcOpensTheWorkbookWithEveryIdentifierAsText) {
                                  {Path(QStringLiteral("window.xlsx"))});
     const auto cells =
         batch::test::FlatSheetCells(ReadFile(Path(QStringLiteral("converted/window.fods"))));
+    EXPECT_EQ(
+        batch::test::TextFormatColumns(ReadFile(Path(QStringLiteral("converted/window.fods")))),
+        std::vector<int>{0})
+        << "the 号码 column is Text (@)";
     ASSERT_EQ(cells.size(), kDemoIdentifiers.size() + 1);
     for (qsizetype row = 0; row < kDemoIdentifiers.size(); ++row) {
         EXPECT_EQ(cells[row + 1][0],
@@ -95,9 +106,10 @@ TEST_F(ListExport, CalcOpensTheWorkbookWithEveryIdentifierAsText) {
             const batch::test::SheetCell& cell = cells[row + 1][column];
             EXPECT_TRUE(cell.type.isEmpty() || cell.type == QStringLiteral("string"))
                 << "row " << row << ", column " << column << ": " << cell.type.toStdString();
+            const int role = column == ListModel::kStatus ? Qt::ToolTipRole : Qt::DisplayRole;
             EXPECT_EQ(cell.text, window->Model()
                                      .index(static_cast<int>(row), static_cast<int>(column))
-                                     .data()
+                                     .data(role)
                                      .toString());
         }
     }
@@ -126,6 +138,103 @@ TEST_F(ListExport, CtrlCGivesTabSeparatedTextAndAnHtmlTableOfTextCells) {
         html.contains(QStringLiteral("<td style='mso-number-format:\"\\@\"'>013469002773804</td>")))
         << html.toStdString();
     EXPECT_EQ(html.count(QStringLiteral("<tr>")), 2);
+}
+
+TEST_F(ListExport, TheDefaultNameIsTheListsAndTheDateBesideIt) {
+    const QDate day(2027, 1, 4);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(DefaultExportPath(list, day), Path(QStringLiteral("list-查询结果-2027-01-04.xlsx")));
+    const QString stock = WriteFile(QStringLiteral("库存 1月.v2.xlsx"), "x");
+    EXPECT_EQ(DefaultExportPath(stock, day),
+              Path(QStringLiteral("库存 1月.v2-查询结果-2027-01-04.xlsx")));
+    EXPECT_EQ(DefaultExportPath({}, day),
+              QDir(documents).filePath(QStringLiteral("查询结果-2027-01-04.xlsx")))
+        << "a pasted list's";
+#ifndef _WIN32
+    // A folder the user cannot write to: Documents instead (root writes everywhere).
+    QDir().mkdir(Path(QStringLiteral("ro")));
+    const QString readOnly = WriteFile(QStringLiteral("ro/库存.csv"), "x");
+    QFile::setPermissions(Path(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner);
+    if (!QFileInfo(Path(QStringLiteral("ro"))).isWritable()) {
+        EXPECT_EQ(DefaultExportPath(readOnly, day),
+                  QDir(documents).filePath(QStringLiteral("库存-查询结果-2027-01-04.xlsx")));
+    }
+    QFile::setPermissions(Path(QStringLiteral("ro")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
+}
+
+TEST_F(ListExport, WhatTheFilterShowsIsExportedWhenTheUserSaysSo) {
+    const auto window = RanWindow();
+    EXPECT_EQ(window->RowsToExport(), ListWindow::ExportRows::All) << "全部 asks nothing";
+    window->showBox->setCurrentIndex(window->showBox->findText(QStringLiteral("查到记录 4")));
+    ASSERT_EQ(window->Filter().rowCount(), 4);
+    for (const auto& [answer, rows] : {std::pair{MessageBox::Yes, ListWindow::ExportRows::Shown},
+                                       std::pair{MessageBox::No, ListWindow::ExportRows::All}}) {
+        MessageBox::setNextAnswer(answer);
+        EXPECT_EQ(window->RowsToExport(), rows);
+        EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton) << "it asked";
+    }
+    ASSERT_TRUE(window->ExportTo(Path(QStringLiteral("shown.csv")), ListWindow::ExportRows::Shown));
+    const QList<QStringList> shown = CsvRecords(ReadFile(Path(QStringLiteral("shown.csv"))));
+    ASSERT_EQ(shown.size(), 1 + 4);
+    for (int row = 1; row < shown.size(); ++row)
+        EXPECT_EQ(shown[row][ListModel::kStatus], QStringLiteral("查到记录"));
+    ASSERT_TRUE(window->ExportTo(Path(QStringLiteral("all.csv"))));
+    EXPECT_EQ(CsvRecords(ReadFile(Path(QStringLiteral("all.csv")))).size(),
+              1 + kDemoIdentifiers.size());
+}
+
+TEST_F(ListExport, AfterSavingTheTableOrItsFolderOpens) {
+    const auto window = RanWindow();
+    QList<QUrl> opened;
+    window->SetOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    EXPECT_FALSE(window->openExportButton->isVisible());
+    const QString path = Path(QStringLiteral("结果.xlsx"));
+    ASSERT_TRUE(window->ExportTo(path));
+    ASSERT_TRUE(window->openExportButton->isVisible());
+    ASSERT_TRUE(window->openFolderButton->isVisible());
+    QTest::mouseClick(window->openExportButton, Qt::LeftButton);
+    QTest::mouseClick(window->openFolderButton, Qt::LeftButton);
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(path), QUrl::fromLocalFile(dir.path())}));
+
+    window->SetOpener([](const QUrl&) { return false; });
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    QTest::mouseClick(window->openExportButton, Qt::LeftButton);
+    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton) << "a failure is said";
+}
+
+TEST_F(ListExport, DuringARunWhatIsDoneIsExportedAndWithNothingDoneItSaysWhy) {
+    site = std::make_unique<TestSite>();
+    const auto window = MakeWindow();
+    window->OpenList(list);
+    ASSERT_TRUE(window->exportButton->isEnabled());
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    QTest::mouseClick(window->exportButton, Qt::LeftButton);
+    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton) << "nothing done: it says so";
+
+    window->pauseBox->setValue(0.3);
+    qsizetype rows = 0;
+    DuringRun steps;
+    steps.Then(
+        [&] { return window->Model().DoneCount() >= 2; },
+        [&] {
+            ASSERT_TRUE(window->Runner().Busy());
+            ASSERT_TRUE(window->exportButton->isEnabled());
+            const int done = window->Model().DoneCount();
+            ASSERT_TRUE(window->ExportTo(Path(QStringLiteral("so-far.csv"))));
+            rows = CsvRecords(ReadFile(Path(QStringLiteral("so-far.csv")))).size() - 1;
+            EXPECT_EQ(rows, done);
+            EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("没有查完")))
+                << window->statusBar()->currentMessage().toStdString();
+        });
+    ASSERT_TRUE(RunToEnd(*window));
+    EXPECT_TRUE(steps.Done());
+    EXPECT_GE(rows, 2);
+    EXPECT_LT(rows, kDemoIdentifiers.size());
 }
 
 } // namespace

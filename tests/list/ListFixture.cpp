@@ -1,5 +1,9 @@
 #include "ListFixture.h"
 
+#include "batch/CsvReader.h"
+
+#include <QBuffer>
+
 #include "list/ColumnDialog.h"
 
 #include <QAbstractItemModelTester>
@@ -45,6 +49,21 @@ int JournalLinesUnder(const QString& root) {
 void ListTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     site = std::make_unique<TestSite>();
+}
+
+QList<QStringList> CsvRecords(QByteArray bytes) {
+    bytes.remove(0, 3); // the BOM
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    batch::CsvReader reader(buffer);
+    QList<QStringList> records;
+    while (const auto record = reader.Next()) {
+        QStringList fields;
+        for (const QByteArray& field : record->fields)
+            fields << QString::fromUtf8(field);
+        records << fields;
+    }
+    return records;
 }
 
 std::unique_ptr<ListWindow>

@@ -36,6 +36,8 @@ QStringList Devices(int count);
 TestSite::Override SlowSite(std::chrono::milliseconds delay = 20ms);
 // The journal lines of every run under `root`.
 int JournalLinesUnder(const QString& root);
+// A CSV table's records, field by field.
+QList<QStringList> CsvRecords(QByteArray bytes);
 
 // A list window shown offscreen against the test's site, its runs kept in the test's folder.
 class ListTest : public BatchTest {

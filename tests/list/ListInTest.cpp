@@ -152,7 +152,10 @@ TEST_F(ListIn, ImeisThatLostTheirLeadingZeroGetItBackWithOneClick) {
         window->notes->toPlainText().contains(QStringLiteral("已为1个只有14位的号码补上开头的0")));
     EXPECT_EQ(window->Journal()->Identifiers()[0], QStringLiteral("013469002773804"));
 
+    MessageBox::setNextAnswer(
+        MessageBox::Yes); // a loaded list is replaced only when the user says so
     window->OpenList(WriteFile(QStringLiteral("plain.txt"), "013469002773804\r\n"));
+    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton) << "it asked";
     EXPECT_FALSE(window->zeroButton->isVisible());
 }
 

@@ -3,6 +3,7 @@
 #include "ListFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -60,6 +61,26 @@ TEST_F(ListKeyboard, TabGoesThroughTheControlsInOrder) {
     EXPECT_EQ(order.mid(0, expected.size()), expected);
     EXPECT_TRUE(order.contains(QStringLiteral("显示哪些行")));
     EXPECT_TRUE(order.contains(QStringLiteral("号码清单")));
+}
+
+TEST_F(ListKeyboard, TabLeavesTheTableAndTheArrowsMoveInsideIt) {
+    const auto window = MakeWindow();
+    window->PasteList(QStringLiteral("013469002773804\nF2LQ8XJKGRY6\n359000000000002\n"));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->table->setFocus();
+    window->table->setCurrentIndex(window->Filter().index(0, 0));
+    QTest::keyClick(window->table, Qt::Key_Down);
+    EXPECT_EQ(window->table->currentIndex().row(), 1);
+    QTest::keyClick(window->table, Qt::Key_Right);
+    EXPECT_EQ(window->table->currentIndex().column(), 1);
+    EXPECT_TRUE(window->table->hasFocus()) << "the arrows stay inside the table";
+
+    QTest::keyClick(window->table, Qt::Key_Tab);
+    EXPECT_FALSE(window->table->hasFocus()) << "Tab goes on to the next control";
+    EXPECT_EQ(window->table->currentIndex().row(), 1) << "and leaves the current cell as it was";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_TRUE(window->table->hasFocus());
 }
 
 TEST_F(ListKeyboard, ReturnStartsAndAltSStartsToo) {

@@ -39,22 +39,6 @@ QString ListText(const QStringList& identifiers) {
     return identifiers.join(u'\n') + u'\n';
 }
 
-// A CSV table's records, field by field.
-QList<QStringList> CsvRecords(QByteArray bytes) {
-    bytes.remove(0, 3); // the BOM
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    batch::CsvReader reader(buffer);
-    QList<QStringList> records;
-    while (const auto record = reader.Next()) {
-        QStringList fields;
-        for (const QByteArray& field : record->fields)
-            fields << QString::fromUtf8(field);
-        records << fields;
-    }
-    return records;
-}
-
 using ListRun = ListTest;
 
 TEST_F(ListRun, RunsToTheEndWithTheBatchProgramsWordsAndColumns) {
@@ -79,8 +63,10 @@ TEST_F(ListRun, RunsToTheEndWithTheBatchProgramsWordsAndColumns) {
         const QString header = model.headerData(column, Qt::Horizontal).toString();
         EXPECT_EQ(header,
                   column == ListModel::kStatus ? QStringLiteral("状态") : batchTable[0][column]);
+        // The 状态 column's short word gives its whole sentence, the table's 结果, as its tooltip.
+        const int role = column == ListModel::kStatus ? Qt::ToolTipRole : Qt::DisplayRole;
         for (int row = 0; row < model.rowCount(); ++row)
-            EXPECT_EQ(model.index(row, column).data().toString(), batchTable[row + 1][column])
+            EXPECT_EQ(model.index(row, column).data(role).toString(), batchTable[row + 1][column])
                 << "row " << row << ", column " << header.toStdString();
     }
     EXPECT_EQ(window->progress->value(), 6);
@@ -199,10 +185,14 @@ TEST_F(ListRun, FailuresAskedAgainReplaceTheirRowsInPlace) {
     window->PasteList(ListText(kDevices));
     ASSERT_TRUE(RunToEnd(*window));
     EXPECT_EQ(window->Model().index(1, ListModel::kStatus).data().toString(),
+              QStringLiteral("网络异常"));
+    EXPECT_EQ(window->Model().index(1, ListModel::kStatus).data(Qt::ToolTipRole).toString(),
               QStringLiteral("网络异常请稍后再试"));
     EXPECT_EQ(window->Model().FailedCount(), 2);
     EXPECT_EQ(window->failedLabel->text(), QStringLiteral("失败 2 个"));
-    window->showBox->setCurrentIndex(1); // 失败
+    const int failedItem = window->showBox->findText(QStringLiteral("失败 2"));
+    ASSERT_GE(failedItem, 0);
+    window->showBox->setCurrentIndex(failedItem);
     ASSERT_EQ(window->Filter().rowCount(), 2);
     EXPECT_EQ(window->Filter().index(0, 0).data().toString(), QStringLiteral("F2LQ8XJKGRY6"));
     EXPECT_EQ(window->Filter().index(1, 0).data().toString(), QStringLiteral("359000000000001"));

@@ -43,17 +43,19 @@ TEST(DeviceNotices, EachNoticeHasItsTextAndOnlyTheReplacedProductOneIsMarked) {
         const char16_t* marker;
         const char16_t* text;
         bool replacedProduct;
+        DeviceNotice notice;
     };
     const Case cases[] = {
         {u"苹果官网查询系统维护中",
-         u"很抱歉，苹果官网查询系统维护中，苹果系统维修时间为星期日的下午15:00到晚间20:00。",
-         false},
+         u"很抱歉，苹果官网查询系统维护中，苹果系统维修时间为星期日的下午15:00到晚间20:00。", false,
+         DeviceNotice::Maintenance},
         {u"很抱歉，这是已更换产品的序列号，建议去官网继续查询！",
-         u"很抱歉，手机已被拿到售后维修并更换主板，建议查询维修更换主板的具体情况。", true},
+         u"很抱歉，手机已被拿到售后维修并更换主板，建议查询维修更换主板的具体情况。", true,
+         DeviceNotice::ReplacedProduct},
         {u"此序列号无效，建议去官网继续查询！",
-         u"此序列号或IMEI无效，建议去苹果官网继续查询核实情况！", false},
+         u"此序列号或IMEI无效，建议去苹果官网继续查询核实情况！", false, DeviceNotice::Invalid},
         {u"该设备还未激活，我们无法验证你的购买日期，请激活设备！",
-         u"您的设备还未激活，建议去苹果官网继续查询核实情况！", false},
+         u"您的设备还未激活，建议去苹果官网继续查询核实情况！", false, DeviceNotice::NotActivated},
     };
     for (const Case& c : cases) {
         const QString page = QStringLiteral("<div class=\"tip\">  ") +
@@ -61,7 +63,13 @@ TEST(DeviceNotices, EachNoticeHasItsTextAndOnlyTheReplacedProductOneIsMarked) {
         const DeviceResult result = ParseDeviceResult(page);
         EXPECT_EQ(result.text, QString::fromUtf16(c.text) + QStringLiteral("\r\n"));
         EXPECT_EQ(result.replacedProduct, c.replacedProduct);
+        // Each notice told apart again from its sentence, as a record keeps it.
+        EXPECT_EQ(NoticeOfText(result.text), c.notice);
+        EXPECT_EQ(NoticeOfText(QString::fromUtf16(c.text)), c.notice);
     }
+    EXPECT_EQ(NoticeOfText(u"型号:iPhone\r\n"), DeviceNotice::None);
+    // The site's marker is not the tool's sentence.
+    EXPECT_EQ(NoticeOfText(u"苹果官网查询系统维护中"), DeviceNotice::None);
 }
 
 TEST(DeviceNotices, AMarkerPastTheFirstNulStillDecides) {

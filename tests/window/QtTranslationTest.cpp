@@ -3,8 +3,11 @@
 #include "tests/support/ModalBoxes.h"
 #include "window/MessageBox.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,21 @@ TEST_P(QtTranslationTest, BoxButtonsReadInChinese) {
         box.click(c.answer);
     });
     c.show();
+}
+
+// The file dialog's words are Chinese too: a folder's type is 文件夹, not "Folder".
+TEST(QtTranslation, FileDialogTypesReadInChinese) {
+    if (!InstallQtChineseTranslation(*qApp)) {
+        GTEST_SKIP() << "qtbase_zh_CN is not installed in "
+                     << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QAbstractFileIconProvider provider;
+    const QString folder = provider.type(QFileInfo(dir.path()));
+    EXPECT_EQ(folder, QStringLiteral("文件夹")) << folder.toStdString();
+    // Everything else is Qt's own translation, as before.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,30 @@ TEST_F(StyleManagerTest, KnownStyleDressesTheApplication) {
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
     EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(sheet.readAll()));
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
+}
+
+// The main window's and the list window's buttons are dressed by this sheet alike.
+TEST_F(StyleManagerTest, ADisabledButtonLooksDisabled) {
+    ASSERT_TRUE(StyleManager::TrySetStyle(kStyleName, true));
+    QPushButton button(QStringLiteral("苹果信息查询"));
+    button.resize(120, 28);
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    const QImage enabled = button.grab().toImage();
+    button.setEnabled(false);
+    const QImage disabled = button.grab().toImage();
+    ASSERT_EQ(enabled.size(), disabled.size());
+    // The face and the text both change: a dimmer text on a flatter face.
+    const QPoint face(4, 4);
+    EXPECT_NE(enabled.pixel(face), disabled.pixel(face));
+    auto brightest = [](const QImage& image) {
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                most = std::max(most, qGray(image.pixel(x, y)));
+        return most;
+    };
+    EXPECT_LT(brightest(disabled) + 40, brightest(enabled)) << "the text is dimmed";
 }
 
 TEST_F(StyleManagerTest, UnknownStyleShowsAnErrorBoxNamingIt) {
