@@ -86,8 +86,9 @@ BatchRecord LookUp(const QString& identifier, IdentifierKind kind, const LookupS
                    const std::function<void()>& whileWaiting) {
     CollectingPane pane;
     OfferCollector offers(site.serviceBaseUrl);
-    const LookupContext context{pane, offers, site.queryBaseUrl, [&] { return identifier; },
-                                whileWaiting};
+    const LookupContext context{
+        pane,         offers,          site.queryBaseUrl, [&] { return identifier; },
+        whileWaiting, site.readTimeout};
     const LookupSummary summary =
         kind == IdentifierKind::Iccid ? RunIccidLookup(context) : RunDeviceLookup(context);
 

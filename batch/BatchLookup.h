@@ -10,12 +10,15 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace xjt::batch {
 
 struct LookupSite {
     QString queryBaseUrl;   // the lookup site's home page, ending in "/"
     QString serviceBaseUrl; // the base of the service pages offers point at
+    // Each silence while a reply is awaited, when not the client's own 60 s (a test's short one).
+    std::optional<std::chrono::milliseconds> readTimeout = {};
 };
 
 // The user's request to stop, as a signal or console handler (or a window) raises it.

@@ -6,6 +6,8 @@ QueryClientOptions ClientOptionsFor(const LookupContext& context) {
     QueryClientOptions options;
     options.refererUrl = context.queryBaseUrl;
     options.whileWaiting = context.whileWaiting;
+    if (context.readTimeout)
+        options.readTimeout = *context.readTimeout;
     return options;
 }
 

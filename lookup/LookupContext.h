@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace xjt {
 
@@ -19,6 +21,8 @@ struct LookupContext {
     std::function<QString()> readField; // the entry field's current text
     // Called often while a request waits on the network, so the window can keep painting.
     std::function<void()> whileWaiting;
+    // Each silence while a reply is awaited, when not the client's own (a test's short one).
+    std::optional<std::chrono::milliseconds> readTimeout = {};
 };
 
 // The site sees the lookup's home page as the referrer of every request.

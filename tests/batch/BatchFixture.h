@@ -43,6 +43,10 @@ public:
     std::vector<loopback::Request> Requests() const { return site_->Requests(); }
     std::vector<std::string> Targets() const;
     std::vector<Clock::time_point> Times() const;
+    // True once every connection the site accepted has been closed, by either side.
+    bool WaitUntilAllClosed(std::chrono::milliseconds limit) const {
+        return site_->WaitUntilAllClosed(limit);
+    }
     // The requests byte for byte, with the site's own address (its port differs from one site
     // to the next) put as SITE.
     std::vector<std::string> RawRequestsWithSiteAsSite() const;

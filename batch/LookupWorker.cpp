@@ -1,0 +1,63 @@
+#include "LookupWorker.h"
+
+#include <QMetaObject>
+
+#include <exception>
+
+namespace xjt::batch {
+
+LookupWorker::LookupWorker(LookupSite site, QObject* parent)
+    : QObject(parent)
+    , site_(std::move(site))
+    , onThread_(std::make_unique<QObject>()) {
+    thread_.setObjectName(QStringLiteral("LookupWorker"));
+    onThread_->moveToThread(&thread_);
+    thread_.start();
+}
+
+LookupWorker::~LookupWorker() {
+    stop_.store(true);
+    thread_.quit();
+    thread_.wait();
+}
+
+bool LookupWorker::Start(const QString& identifier, IdentifierKind kind) {
+    if (busy_)
+        return false;
+    busy_ = true;
+    stop_.store(false);
+    QMetaObject::invokeMethod(
+        onThread_.get(),
+        [this, identifier, kind] {
+            // Queued to the owner's thread; dropped with the worker if it is gone by then.
+            try {
+                BatchRecord record = LookUp(identifier, kind, site_, StopFlag(stop_));
+                QMetaObject::invokeMethod(
+                    this, [this, record = std::move(record)] { Deliver(record); },
+                    Qt::QueuedConnection);
+            } catch (const std::exception& failure) {
+                const QString reason = QString::fromLocal8Bit(failure.what());
+                QMetaObject::invokeMethod(
+                    this, [this, reason] { DeliverFailure(reason); }, Qt::QueuedConnection);
+            }
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void LookupWorker::Stop() {
+    if (busy_)
+        stop_.store(true);
+}
+
+void LookupWorker::DeliverFailure(const QString& reason) {
+    busy_ = false;
+    emit Failed(reason);
+}
+
+void LookupWorker::Deliver(const BatchRecord& record) {
+    busy_ = false;
+    emit Finished(record);
+}
+
+} // namespace xjt::batch
