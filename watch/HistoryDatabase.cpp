@@ -91,6 +91,7 @@ const std::vector<std::vector<const char*>>& Migrations() {
         // 2: alerts the user has not seen (no tray to show them), and the user's settings.
         {
             "ALTER TABLE checks ADD COLUMN alert_shown INTEGER NOT NULL DEFAULT 1",
+            "ALTER TABLE checks ADD COLUMN cards TEXT NOT NULL DEFAULT ''",
             "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
         },
     };
@@ -108,6 +109,9 @@ Check CheckFrom(const QSqlQuery& query) {
         check.record = std::move(*record);
     check.event = query.value(5).toString();
     check.alertShown = query.value(6).toBool();
+    for (const QByteArray& card : query.value(7).toString().toUtf8().split('\n'))
+        if (auto record = batch::RecordFromJsonLine(card))
+            check.cards.push_back(std::move(*record));
     return check;
 }
 
@@ -117,7 +121,7 @@ QString Text(const QString& text) {
 }
 
 const char kCheckColumns[] =
-    "SELECT id, device_id, checked_at, succeeded, record, event, alert_shown FROM checks ";
+    "SELECT id, device_id, checked_at, succeeded, record, event, alert_shown, cards FROM checks ";
 
 } // namespace
 
@@ -295,15 +299,17 @@ QString HistoryDatabase::RecordCheck(Check& check) {
     QSqlDatabase db = QSqlDatabase::database(connection_);
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO checks (device_id, checked_at, succeeded, record, "
-                                 "event, alert_shown) VALUES (?, ?, ?, ?, ?, ?)"));
+                                 "event, alert_shown, cards) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(check.deviceId);
     query.addBindValue(check.checkedAtMs);
     query.addBindValue(check.succeeded ? 1 : 0);
-    QByteArray line = batch::JsonLine(check.record);
-    line.chop(1); // the line's LF
-    query.addBindValue(QString::fromUtf8(line));
+    query.addBindValue(QString::fromUtf8(batch::JsonLine(check.record).chopped(1)));
     query.addBindValue(Text(check.event));
     query.addBindValue(check.alertShown ? 1 : 0);
+    QByteArray cards;
+    for (const batch::BatchRecord& card : check.cards)
+        cards += batch::JsonLine(card);
+    query.addBindValue(Text(QString::fromUtf8(cards)));
     // One statement outside a transaction is its own transaction: committed, with synchronous
     // FULL, once exec returns.
     if (QString failed = Exec(query, path_); !failed.isEmpty())

@@ -27,6 +27,8 @@ struct Check {
     qint64 checkedAtMs = 0; // when the lookup ended, milliseconds since the epoch (UTC)
     bool succeeded = false; // the site answered: rows or a notice other than its maintenance one
     batch::BatchRecord record;
+    // The ICCID lookups of the new cards the check showed, their offers kept as addresses.
+    std::vector<batch::BatchRecord> cards;
     QString event;          // the change found against the previous successful check, or empty
     bool alertShown = true; // false until the user has been told of the event
 };

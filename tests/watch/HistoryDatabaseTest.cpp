@@ -208,7 +208,7 @@ TEST_F(History, SaysAFullDiskAndAFileAnotherProgramHolds) {
     {
         QSqlQuery holder(db);
         ASSERT_TRUE(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        Check check{0, device.id, 5, true, RowsRecord(device.identifier, "1"), {}, true};
+        Check check{0, device.id, 5, true, RowsRecord(device.identifier, "1"), {}, {}, true};
         const QString error = history->RecordCheck(check);
         EXPECT_TRUE(error.contains(u"正被另一个程序占用")) << error.toStdString();
         ASSERT_TRUE(holder.exec(QStringLiteral("ROLLBACK")));
@@ -220,8 +220,8 @@ TEST_F(History, SaysAFullDiskAndAFileAnotherProgramHolds) {
     QString error;
     // A disk that fills: SQLite's limit on the file's pages, set to what it has, ends writes as a
     // full disk does.
-    Check big{0,  device.id, 6, true, RowsRecord(device.identifier, QString(400000, u'9')),
-              {}, true};
+    Check big{0,  device.id, 6,   true, RowsRecord(device.identifier, QString(400000, u'9')),
+              {}, {},        true};
     for (const QString& name : QSqlDatabase::connectionNames()) {
         QSqlDatabase own = QSqlDatabase::database(name);
         if (own.databaseName() == Path())
