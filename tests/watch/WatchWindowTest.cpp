@@ -1,8 +1,8 @@
 // The watch window offscreen against the demo site on loopback, on the test's clock: a device
 // added and checked at once, a change marked in its history, the alert where no tray exists,
 // the autostart entry, the PDF report read back, the workbook, a history it cannot use.
-#include "WatchFixture.h"
 #include "watch/WatchWindow.h"
+#include "WatchFixture.h"
 #include "window/MessageBox.h"
 
 #include <QFile>
@@ -45,10 +45,10 @@ TEST_F(WatchWindowTest, AddedDevicesFirstCheckThenAChangeMarkedInItsHistory) {
     auto window = MakeWindow();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_EQ(window->AddDevice(QStringLiteral(" 359000000000015 "), QStringLiteral("我的iPhone"),
-                                {})
-                  .toStdString(),
-              "");
+    EXPECT_EQ(
+        window->AddDevice(QStringLiteral(" 359000000000015 "), QStringLiteral("我的iPhone"), {})
+            .toStdString(),
+        "");
     WaitForChecks(1);
     ASSERT_EQ(window->devices_->count(), 1);
     EXPECT_EQ(window->checks_->topLevelItemCount(), 1);
@@ -69,7 +69,8 @@ TEST_F(WatchWindowTest, AddedDevicesFirstCheckThenAChangeMarkedInItsHistory) {
 
 TEST_F(WatchWindowTest, RefusesWhatIsNoDeviceAndAddsADeviceOnce) {
     auto window = MakeWindow();
-    EXPECT_TRUE(window->AddDevice(QStringLiteral("898600F7171271417515"), {}, {}).contains(u"ICCID"));
+    EXPECT_TRUE(
+        window->AddDevice(QStringLiteral("898600F7171271417515"), {}, {}).contains(u"ICCID"));
     EXPECT_TRUE(window->AddDevice(QStringLiteral("1.3469E+13"), {}, {}).contains(u"不是"));
     EXPECT_TRUE(window->AddDevice(QStringLiteral("359000000000016"), {}, {}).contains(u"校验位"));
     EXPECT_TRUE(window->AddDevice(QStringLiteral("359000000000015"), {}, QStringLiteral("123"))
@@ -116,7 +117,8 @@ TEST_F(WatchWindowTest, TheAutostartEntryIsWrittenAndRemoved) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
 #ifndef Q_OS_WIN
-    EXPECT_TRUE(text.contains(u"Exec=\"/opt/青石/xunjitong-watch\" --minimized\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Exec=\"/opt/青石/xunjitong-watch\" --minimized\n"))
+        << text.toStdString();
     EXPECT_TRUE(text.startsWith(u"[Desktop Entry]\n"));
 #endif
     file.close();
@@ -139,8 +141,8 @@ TEST_F(WatchWindowTest, TheReportAsAPdfAndTheHistoryAsAWorkbook) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                             QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(kBoundMs));
     const QString said = QString::fromUtf8(text.readAllStandardOutput()).remove(u'\n');
     for (const char* expected :
