@@ -323,7 +323,8 @@ void WatchWindow::RefreshChecks() {
     checks_->clear();
     details_->clear();
     const auto device = SelectedDevice();
-    if (!device)
+    // A hidden window (the watch in the tray) holds no history: it is read when shown.
+    if (!device || !isVisible())
         return;
     QString error;
     const std::vector<Check> checks = history_->Checks(device->id, error);
@@ -470,11 +471,17 @@ void WatchWindow::ShowPendingAlerts() {
 
 void WatchWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    AtHandlerEdge([&] { ShowPendingAlerts(); });
+    AtHandlerEdge([&] {
+        ShowPendingAlerts();
+        if (!event->spontaneous())
+            RefreshChecks();
+    });
 }
 
 void WatchWindow::closeEvent(QCloseEvent* event) {
-    if (quitting_ || !watcher_) {
+    // Only the user's own close (the title bar's button, Alt+F4) keeps the watch running; the
+    // application quitting (退出, the session ending) closes its windows too, and is let through.
+    if (quitting_ || !watcher_ || !event->spontaneous()) {
         event->accept();
         return;
     }

@@ -1,6 +1,7 @@
 // The yardsticks for the start-up figure: a Qt Widgets program with one plain window of the main
 // window's size, ending after its first paint just like the measured build of xunjitong. Built a
-// second time with one line of Chinese text, to tell what showing Chinese at all costs.
+// second time with one line of Chinese text, to tell what showing Chinese at all costs, and a
+// third time staying open, the yardstick of a program's memory while it idles.
 #include "QuitAfterFirstPaint.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ int main(int, char* argv[]) {
     line->move(8, 8);
 #endif
     window.show();
+#ifndef XJT_BARE_WINDOW_STAYS
     xjt::QuitAfterFirstPaint(window);
+#endif
     return QApplication::exec();
 }
