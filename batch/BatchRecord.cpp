@@ -36,11 +36,24 @@ bool IsFailure(LookupOutcome outcome) {
            outcome == LookupOutcome::NetworkFailure;
 }
 
+// The site's maintenance notice, as the window words it: come back later.
+bool IsMaintenanceNotice(const QString& words) {
+    return words.contains(QStringLiteral("系统维护中"));
+}
+
 } // namespace
 
 bool Answered(const BatchRecord& record) {
-    return !record.outcome || *record.outcome == LookupOutcome::Rows ||
-           *record.outcome == LookupOutcome::Notice;
+    if (!record.outcome)
+        return true; // left out on purpose: nothing to ask again
+    if (*record.outcome == LookupOutcome::Notice)
+        return !IsMaintenanceNotice(record.notice);
+    return *record.outcome == LookupOutcome::Rows;
+}
+
+bool SiteUnreachable(const BatchRecord& record) {
+    return record.outcome == LookupOutcome::NetworkFailure ||
+           record.outcome == LookupOutcome::NoToken;
 }
 
 QString OutcomeWords(const BatchRecord& record) {
@@ -64,20 +77,20 @@ bool OutcomeFromCode(const QString& code, std::optional<LookupOutcome>& outcome)
     return outcome || code == QStringLiteral("skipped");
 }
 
-bool IsFailureWords(const QString& words) {
+bool AnsweredWords(const QString& words) {
     for (const OutcomeName& name : kOutcomeNames) {
         if (IsFailure(name.outcome) && name.words == words)
-            return true;
+            return false;
     }
-    return false;
+    return !IsMaintenanceNotice(words);
 }
 
-bool IsFailureCode(const QString& code) {
+bool AnsweredCode(const QString& code, const QString& words) {
     for (const OutcomeName& name : kOutcomeNames) {
         if (IsFailure(name.outcome) && name.code == code)
-            return true;
+            return false;
     }
-    return false;
+    return !(code == NameOf(LookupOutcome::Notice).code && IsMaintenanceNotice(words));
 }
 
 QString CheckDigitWords(CheckDigit check) {

@@ -44,7 +44,7 @@ TableReadBack ReadCsvBack(QIODevice& file) {
             break;
         }
         const QString outcome = QString::fromUtf8(record->fields.value(3));
-        table.answered.insert(identifier, !IsFailureWords(outcome));
+        table.answered.insert(identifier, AnsweredWords(outcome));
         table.kept = record->offset + record->raw.size();
     }
     return table;
@@ -78,7 +78,9 @@ TableReadBack ReadJsonLinesBack(QIODevice& file) {
             return table;
         }
         const QString status = object.value(QStringLiteral("status")).toString();
-        table.answered.insert(identifier.toString(), !IsFailureCode(status));
+        table.answered.insert(
+            identifier.toString(),
+            AnsweredCode(status, object.value(QStringLiteral("outcome")).toString()));
         table.kept += line.size();
     }
     return table;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace xjt::batch {
 
 enum class OutputFormat {
@@ -7,5 +9,9 @@ enum class OutputFormat {
     JsonLines, // one JSON object a line
     Xlsx,      // an Excel workbook, every value a text cell
 };
+
+// The format a table's file name asks for, the one rule for both programs: .xlsx a workbook,
+// .jsonl or .json JSON Lines, anything else CSV.
+OutputFormat FormatOfName(const QString& path);
 
 } // namespace xjt::batch

@@ -12,6 +12,13 @@
 //                                           xunjitong-batch's run function, in turns; medians
 //   xjt_list_bench scroll [rows]            a table of rows with records scrolled through page
 //                                           by page: the longest and the median repaint
+//   xjt_list_bench paste [rows]             the longest gap between two turns of the window's
+//                                           events while it takes a paste of rows identifiers
+//                                           (default 100,000), and the time until it shows them
+//   xjt_list_bench sort [rows]              the longest gap between two turns of the window's
+//                                           events during a run of rows sorted by 状态, with an
+//                                           accessibility client reading the table at every
+//                                           change it is told of
 //
 // Defaults: 2000 rows, no delay, 5 runs.
 
@@ -20,6 +27,7 @@
 #include "tools/demosite/DemoSite.h"
 #include "tools/loopback/LoopbackSite.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -272,6 +280,89 @@ int Time(int rows, int runs) {
     return 0;
 }
 
+// Calls `turned` at every turn of the window's events and keeps the longest gap between two.
+class TurnGaps {
+public:
+    TurnGaps() {
+        QObject::connect(&turn_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            if (turned_)
+                longest_ = std::max(longest_, Millis(now - last_).count());
+            last_ = now;
+            turned_ = true;
+        });
+        turn_.start(0);
+    }
+    double Longest() const { return longest_; }
+
+private:
+    QTimer turn_;
+    double longest_ = 0;
+    Clock::time_point last_;
+    bool turned_ = false;
+};
+
+int Paste(int rows) {
+    QTemporaryDir dir;
+    list::ListWindow window({QStringLiteral("http://127.0.0.1:9/"), kServiceBase},
+                            dir.filePath(QStringLiteral("runs")));
+    window.show();
+    QString text;
+    for (int i = 0; i < rows; ++i)
+        text += QString::number(350000000000000LL + i) + u'\n';
+    QCoreApplication::processEvents();
+    TurnGaps gaps;
+    for (const auto end = Clock::now() + std::chrono::milliseconds(50); Clock::now() < end;)
+        QCoreApplication::processEvents();
+    const auto start = Clock::now();
+    QTimer::singleShot(0, &window, [&] { window.PasteList(text); });
+    while (window.Model().rowCount() < rows)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double shown = Millis(Clock::now() - start).count();
+    for (const auto end = Clock::now() + std::chrono::milliseconds(200); Clock::now() < end;)
+        QCoreApplication::processEvents();
+    std::printf("%d identifiers pasted: in the table after %.0f ms; longest gap between two turns "
+                "of the window's events %.1f ms\n",
+                rows, shown, gaps.Longest());
+    return 0;
+}
+
+// What a screen reader does when told of a change in the table: it looks at the table and the
+// cells around the change.
+void ReadTheTable(QAccessibleEvent* event) {
+    QAccessibleInterface* face = event->accessibleInterface();
+    if (!face)
+        return;
+    if (QAccessibleTableInterface* table = face->tableInterface()) {
+        const int rows = std::min(table->rowCount(), 40);
+        for (int row = 0; row < rows; ++row)
+            if (QAccessibleInterface* cell = table->cellAt(row, list::ListModel::kStatus))
+                (void)cell->text(QAccessible::Name);
+    }
+}
+
+int Sort(int rows) {
+    const auto site = SampleRowsSite(std::chrono::milliseconds(0));
+    QTemporaryDir dir;
+    const QString list = ListFile(dir, rows);
+    QAccessible::installUpdateHandler(ReadTheTable);
+    std::unique_ptr<TurnGaps> gaps;
+    const double perLookup = WindowRun(
+        QString::fromStdString(site->BaseUrl()), list, dir, rows, [&](list::ListWindow& window) {
+            window.table->sortByColumn(list::ListModel::kStatus, Qt::AscendingOrder);
+            // The table read once, as a screen reader does when it comes to it.
+            QAccessibleEvent focus(window.table, QAccessible::Focus);
+            ReadTheTable(&focus);
+            gaps = std::make_unique<TurnGaps>();
+        });
+    QAccessible::installUpdateHandler(nullptr);
+    std::printf("%d rows sorted by 状态 during a run, an accessibility client reading the table: "
+                "%.0f us per lookup; longest gap between two turns of the window's events "
+                "%.1f ms\n",
+                rows, perLookup, gaps->Longest());
+    return 0;
+}
+
 } // namespace
 } // namespace xjt::bench
 
@@ -301,8 +392,13 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(mode, "scroll") == 0)
         return xjt::bench::Scroll(argc > 2 ? rows : 10000);
+    if (std::strcmp(mode, "paste") == 0)
+        return xjt::bench::Paste(argc > 2 ? rows : 100000);
+    if (std::strcmp(mode, "sort") == 0)
+        return xjt::bench::Sort(rows);
     if (std::strcmp(mode, "time") == 0)
         return xjt::bench::Time(rows, third > 0 ? third : 5);
-    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll [rows] [delay_ms|runs]\n");
+    std::fprintf(
+        stderr, "usage: xjt_list_bench gap|memory|time|scroll|paste|sort [rows] [delay_ms|runs]\n");
     return 2;
 }

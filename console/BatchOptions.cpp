@@ -49,10 +49,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
     const QCommandLineOption resume(QStringLiteral("resume"));
     const QCommandLineOption quiet(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
+    const QCommandLineOption keepGoing(QStringLiteral("keep-going"));
     const QCommandLineOption site(QStringLiteral("site"), {}, QStringLiteral("URL"));
     const QCommandLineOption serviceSite(QStringLiteral("service-site"), {}, QStringLiteral("URL"));
     parser.addOptions({help, version, column, kind, pause, skipInvalid, output, format, resume,
-                       quiet, site, serviceSite});
+                       quiet, keepGoing, site, serviceSite});
     if (!parser.parse(arguments))
         return UsageError(ParseErrorWords(parser));
     if (parser.isSet(help))
@@ -101,22 +102,22 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
             options.format = batch::OutputFormat::Xlsx;
         else
             return UsageError(QStringLiteral("--format 只能是 csv、jsonl 或 xlsx"));
-    } else if (options.outputPath.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-        options.format = batch::OutputFormat::Xlsx;
+    } else if (!options.outputPath.isEmpty()) {
+        options.format = batch::FormatOfName(options.outputPath);
     }
     options.resume = parser.isSet(resume);
     if (options.resume && options.outputPath.isEmpty())
         return UsageError(QStringLiteral("--resume 要和 --output 一起用"));
     options.quiet = parser.isSet(quiet);
+    options.keepGoing = parser.isSet(keepGoing);
     for (const auto& [option, address] : {std::pair{&site, &options.queryBaseUrl},
                                           std::pair{&serviceSite, &options.serviceBaseUrl}}) {
         if (!parser.isSet(*option))
             continue;
         *address = parser.value(*option);
-        if (!batch::IsSiteAddress(*address))
-            return UsageError(QStringLiteral("--%1 要形如 http://主机[:端口]/ 或 "
-                                             "http://主机[:端口]/路径/ 的地址（以/结尾）")
-                                  .arg(option->names().first()));
+        if (const QString error = batch::SiteAddressError(option->names().first(), *address);
+            !error.isEmpty())
+            return UsageError(error);
     }
     return {CommandLine::Action::Run, std::move(options), {}};
 }
@@ -140,19 +141,23 @@ QString HelpText() {
         "  -o, --output FILE   写到FILE（默认标准输出）\n"
         "  --format csv|jsonl|xlsx\n"
         "                      表的格式：csv（默认）、jsonl，或 xlsx（Excel 表格，\n"
-        "                      号码都存为文本；FILE 以 .xlsx 结尾时为默认）。\n"
+        "                      号码都存为文本）。不给时按 FILE 的扩展名：.xlsx 为\n"
+        "                      xlsx，.jsonl 或 .json 为 jsonl，其余为 csv。\n"
         "                      Excel 打开 CSV 时会把长串数字变成数字（丢掉开头的0、\n"
         "                      舍入ICCID），在 Excel 里看结果请写 .xlsx\n"
         "  --resume            接着已有的输出文件查询，跳过其中已查到的号码\n"
         "                      （xlsx 表格从旁边的 FILE.jsonl 记录文件接着写）；上次\n"
         "                      查询失败的号码重新查询，结果替换原来那一行\n"
+        "  --keep-going        查询网站连续5次无法访问（网络或令牌）时也不停止；\n"
+        "                      不加时就此停止，退出状态为1，网站恢复后用 --resume 接着查询\n"
         "  -q, --quiet         不显示进度和结尾的汇总\n"
         "  --site URL          本次改用这个查询网站，形如 http://主机[:端口]/[路径/]\n"
         "  --service-site URL  本次改用这个服务网站（付费查询页），形式同上\n"
         "  -h, --help          显示本说明\n"
         "  --version           显示版本\n"
         "\n"
-        "退出状态: 0 每个号码都得到了网站的回答；1 有查询失败（网络、令牌或结果页无法识别）；\n"
+        "退出状态: 0 每个号码都得到了网站的回答；1 有查询失败（网络、令牌、结果页无法识别或\n"
+        "网站维护中），或查询网站连续5次无法访问而停止；\n"
         "2 用法或输入有误；130 被 Ctrl+C 中断（已完成的查询都在输出文件里）。\n"
         "\n"
         "例子:\n"

@@ -21,6 +21,7 @@ struct BatchOptions {
     batch::OutputFormat format = batch::OutputFormat::Csv;
     bool resume = false;
     bool quiet = false;
+    bool keepGoing = false; // go on when the site fails five lookups in a row, instead of stopping
     QString queryBaseUrl;   // the lookup site's home page
     QString serviceBaseUrl; // the base of the service pages
 };

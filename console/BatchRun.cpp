@@ -4,14 +4,15 @@
 #include "StdoutTable.h"
 #include "batch/BatchLookup.h"
 #include "batch/DiskFile.h"
-#include "batch/IdentifierList.h"
-#include "batch/InputDecoding.h"
 #include "batch/InputSource.h"
+#include "batch/ListSource.h"
+#include "batch/LookupRun.h"
 #include "batch/OutputFile.h"
-#include "batch/XlsxList.h"
 #include "batch/XlsxOutputFile.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace xjt::console {
 
@@ -28,13 +29,6 @@ std::unique_ptr<batch::OutputTable> OpenTable(const BatchOptions& options,
         return StdoutTable::Open(options.format, console.table, error);
     return batch::OutputFile::Open(options.outputPath,
                                    {options.format, options.resume, true, console.message}, error);
-}
-
-batch::BatchRecord SkippedRecord(const QString& identifier) {
-    batch::BatchRecord record;
-    record.identifier = identifier;
-    record.checkDigit = batch::CheckDigit::Invalid;
-    return record;
 }
 
 bool IsStandardInput(const QString& path) {
@@ -71,33 +65,11 @@ int BatchRun::Prepare() {
     }
     const QString name =
         IsStandardInput(options_.inputPath) ? QStringLiteral("标准输入") : options_.inputPath;
-    std::optional<QString> text;
-    int column = options_.column;
-    if (batch::LooksLikeZip(input.bytes)) {
-        const batch::XlsxListText sheet = batch::ReadXlsxList(input.bytes, options_.column);
-        if (!sheet.error.isEmpty()) {
-            console_.message(QStringLiteral("无法读取 %1：%2\n").arg(name, sheet.error));
-            return kUsageError;
-        }
-        for (const QString& note : sheet.notes)
-            console_.message(note + u'\n');
-        text = sheet.text;
-        column = 1;
-    } else {
-        text = batch::DecodeInput(input.bytes);
-    }
-    if (!text) {
-        console_.message(
-            QStringLiteral("无法识别 %1 的编码（应为UTF-8、带BOM的UTF-16或GBK文本）\n").arg(name));
-        return kUsageError;
-    }
-    const batch::IdentifierList list = batch::ReadIdentifiers(*text, column);
+    const batch::ListRead list = batch::ReadList(input.bytes, name, options_.column);
     for (const QString& note : list.notes)
         console_.message(note + u'\n');
-    if (list.identifiers.isEmpty()) {
-        console_.message(QStringLiteral("没有可查询的号码：%1 第%2列里没有一个号码\n")
-                             .arg(name)
-                             .arg(options_.column));
+    if (!list.error.isEmpty()) {
+        console_.message(list.error + u'\n');
         return kUsageError;
     }
     QString error;
@@ -118,51 +90,109 @@ int BatchRun::Prepare() {
     return kAllAnswered;
 }
 
-int BatchRun::Run(const std::atomic<bool>& stopRaised) {
-    const batch::StopFlag stop(stopRaised);
-    const batch::LookupSite site{options_.queryBaseUrl, options_.serviceBaseUrl};
-    Progress progress(console_.message, options_.quiet ? Progress::Mode::Quiet : console_.progress,
-                      static_cast<int>(identifiers_.size()));
-    bool looked = false;
-    bool interrupted = false;
-    int answered = 0;
-    QStringList failed;
-    for (const QString& identifier : identifiers_) {
+namespace {
+
+// The batch's list for the core run: the identifiers in order, each record written to the
+// table before the next lookup starts.
+class TableQueue : public batch::RunQueue {
+public:
+    TableQueue(const QStringList& identifiers, const BatchOptions& options,
+               batch::OutputTable& table)
+        : identifiers_(identifiers)
+        , options_(options)
+        , table_(table) {}
+
+    std::optional<batch::QueuedLookup> Next() override {
+        if (next_ >= identifiers_.size())
+            return std::nullopt;
+        const QString& identifier = identifiers_[next_];
         const batch::IdentifierKind kind = options_.kind.value_or(batch::GuessKind(identifier));
         const bool skip = options_.skipInvalid && kind == batch::IdentifierKind::Device &&
                           batch::ImeiCheckDigit(identifier) == batch::CheckDigit::Invalid;
-        if (!skip && looked && !stop.Pause(options_.pause)) {
-            interrupted = true;
-            break;
-        }
-        if (stop.Raised()) {
-            interrupted = true;
-            break;
-        }
-        progress.Begin(identifier);
-        const batch::BatchRecord record =
-            skip ? SkippedRecord(identifier) : LookUp(identifier, kind, site, stop);
-        looked = looked || !skip;
-        if (record.outcome == LookupOutcome::Abandoned) {
-            interrupted = true;
-            break;
-        }
-        if (const QString error = table_->Write(record); !error.isEmpty()) {
-            progress.End(QStringLiteral("写入失败"));
-            console_.message(error + u'\n');
-            return kUsageError;
-        }
+        return batch::QueuedLookup{identifier, kind, skip};
+    }
+    void Started(const batch::QueuedLookup&) override {}
+    void Abandoned(const batch::QueuedLookup&) override {}
+    QString Keep(const batch::BatchRecord& record) override {
+        QString error = table_.Write(record);
+        if (error.isEmpty())
+            ++next_;
+        return error;
+    }
+
+private:
+    const QStringList& identifiers_;
+    const BatchOptions& options_;
+    batch::OutputTable& table_;
+    qsizetype next_ = 0;
+};
+
+// How often a raised stop flag (a signal handler may only set it) is looked at.
+constexpr auto kStopPoll = std::chrono::milliseconds(20);
+
+} // namespace
+
+int BatchRun::Run(const std::atomic<bool>& stopRaised) {
+    const batch::LookupSite site{options_.queryBaseUrl, options_.serviceBaseUrl};
+    Progress progress(console_.message, options_.quiet ? Progress::Mode::Quiet : console_.progress,
+                      static_cast<int>(identifiers_.size()));
+    TableQueue queue(identifiers_, options_, *table_);
+    batch::LookupRun run(site, queue);
+    run.SetPause(options_.pause);
+    run.SetWhenSiteDown(options_.keepGoing ? batch::LookupRun::WhenSiteDown::GoOn
+                                           : batch::LookupRun::WhenSiteDown::Stop);
+    int answered = 0;
+    QStringList failed;
+    QString keepError;
+    QObject::connect(&run, &batch::LookupRun::LookupStarted,
+                     [&](const batch::QueuedLookup& lookup) { progress.Begin(lookup.identifier); });
+    QObject::connect(&run, &batch::LookupRun::LookupEnded, [&](const batch::BatchRecord& record) {
         if (batch::Answered(record))
             ++answered;
         else
-            failed << identifier;
-        progress.Done(identifier, batch::OutcomeWords(record), !batch::Answered(record));
+            failed << record.identifier;
+        progress.Done(record.identifier, batch::OutcomeWords(record), !batch::Answered(record));
+    });
+    QObject::connect(&run, &batch::LookupRun::StillWaiting, [&](std::chrono::seconds waited) {
+        if (!options_.quiet && run.InFlight())
+            console_.message(QStringLiteral("%1：查询网站已%2秒没有回应，仍在等待\n")
+                                 .arg(run.InFlight()->identifier)
+                                 .arg(waited.count()));
+    });
+    QObject::connect(&run, &batch::LookupRun::KeepFailed,
+                     [&](const QString& error) { keepError = error; });
+    QEventLoop loop;
+    QObject::connect(&run, &batch::LookupRun::Ended, &loop, &QEventLoop::quit);
+    QTimer stopPoll;
+    QObject::connect(&stopPoll, &QTimer::timeout, [&] {
+        if (stopRaised.load(std::memory_order_relaxed))
+            run.Stop();
+    });
+    if (!stopRaised.load(std::memory_order_relaxed) && !identifiers_.isEmpty()) {
+        stopPoll.start(kStopPoll);
+        run.Start();
+        loop.exec();
     }
-    progress.End(interrupted ? QStringLiteral("已中断") : QStringLiteral("完成"));
+    const bool interrupted = stopRaised.load(std::memory_order_relaxed) ||
+                             run.LastEnd() == batch::LookupRun::End::Stopped;
+    const bool siteDown = run.LastEnd() == batch::LookupRun::End::SiteDown;
+    if (!keepError.isEmpty()) {
+        progress.End(QStringLiteral("写入失败"));
+        console_.message(keepError + u'\n');
+        return kUsageError;
+    }
+    progress.End(interrupted ? QStringLiteral("已中断")
+                 : siteDown  ? QStringLiteral("已停止")
+                             : QStringLiteral("完成"));
     if (const QString error = table_->Finish(); !error.isEmpty()) {
         console_.message(error + u'\n');
         return kUsageError;
     }
+    if (siteDown)
+        console_.message(
+            QStringLiteral("查询网站连续%1次无法访问，已停止查询：网站恢复后再运行一次并加上 "
+                           "--resume 接着查询（加 --keep-going 则不停止）\n")
+                .arg(batch::LookupRun::kFailuresInARow));
     if (!options_.quiet)
         Summarise(answered, failed, interrupted);
     if (interrupted)

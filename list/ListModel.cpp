@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QSet>
 #include <QStyle>
 
 #include <algorithm>
@@ -145,18 +146,24 @@ void ListModel::SetIdentifiers(const QStringList& identifiers) {
 }
 
 int ListModel::Append(const QStringList& identifiers) {
-    QStringList added;
+    // Each identifier is looked for in a hash, not in the list so far: a paste of 100,000 takes
+    // linear time.
+    std::vector<ListRow> added;
+    QSet<QString> seen;
     for (const QString& identifier : identifiers) {
-        if (!rowOf_.contains(identifier) && !added.contains(identifier))
-            added << identifier;
+        if (!rowOf_.contains(identifier) && !seen.contains(identifier)) {
+            seen.insert(identifier);
+            added.push_back(WaitingRow(identifier));
+        }
     }
-    if (added.isEmpty())
+    if (added.empty())
         return 0;
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
-    for (const QString& identifier : added) {
-        rowOf_.insert(identifier, static_cast<int>(rows_.size()));
-        rows_.push_back(WaitingRow(identifier));
+    rows_.reserve(rows_.size() + added.size());
+    for (ListRow& row : added) {
+        rowOf_.insert(row.identifier, static_cast<int>(rows_.size()));
+        rows_.push_back(std::move(row));
     }
     endInsertRows();
     return static_cast<int>(added.size());

@@ -4,6 +4,7 @@
 #include "batch/IdentifierList.h"
 #include "batch/InputDecoding.h"
 #include "batch/InputSource.h"
+#include "batch/ListSource.h"
 #include "batch/XlsxList.h"
 
 #include <QBuffer>
@@ -28,12 +29,9 @@ int Widest(const PreviewRows& rows) {
     return widest;
 }
 
-ReadList Identifiers(const QString& text, int column, QStringList notes) {
-    const IdentifierList list = ReadIdentifiers(text, column);
-    ReadList read{list.identifiers, notes + list.notes, {}, false};
-    if (read.identifiers.isEmpty())
-        read.error = QStringLiteral("没有可查询的号码：第%1列里没有一个号码").arg(column);
-    return read;
+// The core's reading (batch/ListSource), as the window takes it.
+ReadList Taken(const ListRead& list) {
+    return {list.identifiers, list.notes, list.error, false};
 }
 
 ReadList Cancelled() {
@@ -84,10 +82,7 @@ ReadList ReadWorkbook(const QString& name, const QByteArray& bytes, const Column
     const std::optional<int> column = ColumnOf(SheetPreview(bytes), choose);
     if (!column)
         return Cancelled();
-    const XlsxListText sheet = ReadXlsxList(bytes, *column);
-    if (!sheet.error.isEmpty())
-        return {{}, {}, QStringLiteral("无法读取 %1：%2").arg(name, sheet.error), false};
-    return Identifiers(sheet.text, 1, sheet.notes);
+    return Taken(batch::ReadList(bytes, name, *column));
 }
 
 } // namespace
@@ -96,7 +91,7 @@ ReadList ReadListText(const QString& text, const ColumnChooser& choose) {
     const std::optional<int> column = ColumnOf(FirstRecords(text, kPreviewRows), choose);
     if (!column)
         return Cancelled();
-    return Identifiers(text, *column, {});
+    return Taken(batch::ReadListText(text, {}, *column));
 }
 
 ReadList ReadListFile(const QString& path, const ColumnChooser& choose) {
@@ -108,11 +103,11 @@ ReadList ReadListFile(const QString& path, const ColumnChooser& choose) {
         return ReadWorkbook(name, input.bytes, choose);
     const std::optional<QString> text = DecodeInput(input.bytes);
     if (!text)
-        return {{},
-                {},
-                QStringLiteral("无法识别 %1 的编码（应为UTF-8、带BOM的UTF-16或GBK文本）").arg(name),
-                false};
-    return ReadListText(*text, choose);
+        return {{}, {}, UndecodableListError(name), false};
+    const std::optional<int> column = ColumnOf(FirstRecords(*text, kPreviewRows), choose);
+    if (!column)
+        return Cancelled();
+    return Taken(batch::ReadListText(*text, name, *column));
 }
 
 } // namespace xjt::list

@@ -2,80 +2,74 @@
 
 #include "ListModel.h"
 #include "batch/BatchLookup.h"
+#include "batch/LookupRun.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <chrono>
-#include <functional>
+#include <optional>
 
 namespace xjt::list {
 
 class RunJournal;
 
-// The run over a list: the waiting rows looked up in order, one at a time, each record in the
-// journal before the next lookup starts. The lookups run on the window's thread as the main
-// window runs them: while the site is waited on, the lookup's wait callback lets the window
-// handle its events (paint, resize, scroll, the buttons), so 暂停 and 停止 work during a lookup.
-// Run returns only when the run ends; a second Run meanwhile does nothing, so there is never a
-// second lookup.
-class ListRunner : public QObject {
+// The window's side of the core run (batch::LookupRun): the waiting rows of the list looked up
+// in order on the run's worker thread, each record in the journal before the next lookup starts
+// and then posted to the row. The window's events, boxes included, go on during every lookup.
+// A site that fails five lookups in a row pauses the run (继续 goes on).
+class ListRunner : public QObject, private batch::RunQueue {
     Q_OBJECT
 public:
-    enum class State {
-        Idle,
-        Running,
-        Pausing, // the lookup in flight finishes, then the run waits
-        Paused,
-    };
+    using State = batch::LookupRun::State;
 
     ListRunner(ListModel& model, batch::LookupSite site, QObject* parent = nullptr);
 
     void SetJournal(RunJournal* journal) { journal_ = journal; }
-    void SetPause(std::chrono::milliseconds pause) { pause_ = pause; }
+    void SetPause(std::chrono::milliseconds pause) { run_.SetPause(pause); }
+    // How long a lookup waits before the window says it waits for the site (a test's short one).
+    void SetLongWait(std::chrono::milliseconds wait) { run_.SetLongWait(wait); }
+    std::chrono::milliseconds LongWait() const { return run_.LongWait(); }
 
-    State Current() const { return state_; }
-    bool Busy() const { return state_ != State::Idle; }
-    // The row whose lookup runs now, or -1.
+    State Current() const { return run_.Current(); }
+    bool Busy() const { return run_.Busy(); }
+    bool PausedForSite() const { return run_.PausedForSite(); }
+    // The row whose lookup runs now, or -1, and how long it has waited for the site.
     int InFlightRow() const { return inFlight_; }
-    // Time spent running (pauses not counted), and the lookups that took it.
-    std::chrono::milliseconds Elapsed() const;
-    int Looked() const { return looked_; }
+    std::chrono::milliseconds Waited() const { return run_.Waited(); }
+    // Time spent running (pauses not counted), and the time left for `remaining` rows at the pace
+    // of the lookups the site answered.
+    std::chrono::milliseconds Elapsed() const { return run_.Elapsed(); }
+    std::optional<std::chrono::milliseconds> TimeLeft(int remaining) const {
+        return run_.TimeLeft(remaining);
+    }
 
-    void Run();
-    void Pause();
-    void Continue();
+    // Starts the run; it goes on from the event loop until the list is done or it is stopped.
+    void Run() { run_.Start(); }
+    void Pause() { run_.Pause(); }
+    void Continue() { run_.Continue(); }
     // Abandons the lookup in flight at once (its row waits again) and ends the run.
-    void Stop();
+    void Stop() { run_.Stop(); }
 
 signals:
     void StateChanged();
     void RowStarted(int row);
     void RowEnded(int row);
-    // The run stopped because a record could not be kept.
+    // The run stopped because a record could not be kept (or a lookup failed in the program).
     void JournalFailed(const QString& error);
+    // The site failed this many lookups in a row: the run paused itself.
+    void SiteDown(int failures);
     void Ended();
 
 private:
-    void SetState(State state);
-    // Runs the window's events until `done` holds or `limit` has passed.
-    void WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
-    void RunEvents();
-    void WhileLookupWaits();
-    void LookUpWaitingRows();
-    void LookUpRow(int row);
+    std::optional<batch::QueuedLookup> Next() override;
+    void Started(const batch::QueuedLookup& lookup) override;
+    void Abandoned(const batch::QueuedLookup& lookup) override;
+    QString Keep(const batch::BatchRecord& record) override;
 
     ListModel& model_;
-    batch::LookupSite site_;
     RunJournal* journal_ = nullptr;
-    std::chrono::milliseconds pause_{1000};
-    State state_ = State::Idle;
-    bool stopRequested_ = false;
+    batch::LookupRun run_;
     int inFlight_ = -1;
-    int looked_ = 0;
-    QElapsedTimer running_;
-    QElapsedTimer sinceEvents_;
-    qint64 pausedMs_ = 0;
 };
 
 } // namespace xjt::list

@@ -30,16 +30,16 @@ Arguments Parse(const batch::LookupSite& builtIn, const QStringList& arguments) 
         parsed.error = QStringLiteral("无法识别的命令行：%1").arg(arguments.join(u' '));
         return parsed;
     }
-    if (parser.isSet(site))
-        parsed.site.queryBaseUrl = parser.value(site);
-    if (parser.isSet(service))
-        parsed.site.serviceBaseUrl = parser.value(service);
-    for (const QString& address : {parsed.site.queryBaseUrl, parsed.site.serviceBaseUrl}) {
-        if (!batch::IsSiteAddress(address)) {
-            parsed.error = QStringLiteral("网站地址 %1 不对：应为 http://主机[:端口]/ 或 "
-                                          "http://主机[:端口]/路径/，以 / 结尾")
-                               .arg(address);
+    for (const auto& [option, address] : {std::pair{&site, &parsed.site.queryBaseUrl},
+                                          std::pair{&service, &parsed.site.serviceBaseUrl}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *address = parser.value(*option);
+        if (const QString error = batch::SiteAddressError(option->names().first(), *address);
+            !error.isEmpty()) {
+            parsed.error = error;
             parsed.site = builtIn;
+            break;
         }
     }
     parsed.list = parser.positionalArguments().value(0);

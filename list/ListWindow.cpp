@@ -3,7 +3,6 @@
 #include "ColumnDialog.h"
 #include "FileChooser.h"
 #include "TableExport.h"
-#include "window/HandlerEdge.h"
 #include "window/MessageBox.h"
 #include "window/ServiceDesk.h"
 
@@ -40,6 +39,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("青石寻机通 · 批量查询");
 const QString kCaption = QStringLiteral("系统提示");
+const QString kSiteDownWords =
+    QStringLiteral("查询网站连续%1次无法访问，已暂停").arg(batch::LookupRun::kFailuresInARow);
 constexpr auto kProgressGap = 100ms;
 
 QString Clock(std::chrono::milliseconds time) {
@@ -206,26 +207,28 @@ void ListWindow::PlaceControls() {
 }
 
 void ListWindow::BindActions() {
-    connect(openButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::ChooseFileToOpen));
-    connect(startButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::Start));
-    connect(pauseButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Pause));
-    connect(continueButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Continue));
-    connect(stopButton, &QPushButton::clicked, runner_, AtEdge(runner_, &ListRunner::Stop));
-    connect(againButton, &QPushButton::clicked, this, AtEdge(this, &ListWindow::AskFailedAgain));
+    connect(openButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::ChooseFileToOpen));
+    connect(startButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::Start));
+    connect(pauseButton, &QPushButton::clicked, runner_, Guarded(runner_, &ListRunner::Pause));
+    connect(continueButton, &QPushButton::clicked, runner_,
+            Guarded(runner_, &ListRunner::Continue));
+    connect(stopButton, &QPushButton::clicked, runner_, Guarded(runner_, &ListRunner::Stop));
+    connect(againButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::AskFailedAgain));
     connect(exportButton, &QPushButton::clicked, this,
-            AtEdge(this, &ListWindow::ChooseFileToExport));
+            Guarded(this, &ListWindow::ChooseFileToExport));
     connect(pauseBox, &QDoubleSpinBox::valueChanged, this, [this](double seconds) {
-        AtHandlerEdge(
-            [&] { runner_->SetPause(std::chrono::milliseconds(qRound64(seconds * 1000))); });
+        Guard([&] { runner_->SetPause(std::chrono::milliseconds(qRound64(seconds * 1000))); });
     });
     connect(showBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        AtHandlerEdge([&] { filter_.SetShow(static_cast<RowFilter::Show>(index)); });
+        Guard([&] { filter_.SetShow(static_cast<RowFilter::Show>(index)); });
     });
-    connect(table, &QTableView::clicked, this, AtEdge(this, &ListWindow::OpenOfferPage));
-    connect(table, &QTableView::activated, this, AtEdge(this, &ListWindow::OpenOfferPage));
+    connect(table, &QTableView::clicked, this, Guarded(this, &ListWindow::OpenOfferPage));
+    connect(table, &QTableView::activated, this, Guarded(this, &ListWindow::OpenOfferPage));
 
     connect(runner_, &ListRunner::StateChanged, this, [this] {
-        AtHandlerEdge([&] {
+        Guard([&] {
+            // A run does not sort the table anew for every row (RowFilter).
+            filter_.SetBatched(runner_->Busy());
             UpdateControls();
             UpdateProgress();
         });
@@ -233,39 +236,39 @@ void ListWindow::BindActions() {
     // A quick site ends hundreds of lookups a second: the progress is shown a few times a second
     // (the progress bar repaints at once when its value changes).
     const auto progressDue = [this] {
-        AtHandlerEdge([&] {
+        Guard([&] {
             if (sinceProgress_.elapsed() >= kProgressGap.count())
                 UpdateProgress();
         });
     };
     connect(runner_, &ListRunner::RowStarted, this, progressDue);
     connect(runner_, &ListRunner::RowEnded, this, progressDue);
-    connect(runner_, &ListRunner::Ended, this, AtEdge(this, &ListWindow::RunEnded));
-    connect(runner_, &ListRunner::JournalFailed, this, [](const QString& error) {
-        AtHandlerEdge([&] { MessageBox::warning(kCaption, error); });
-    });
+    connect(runner_, &ListRunner::Ended, this, Guarded(this, &ListWindow::RunEnded));
+    connect(runner_, &ListRunner::JournalFailed, this,
+            [this](const QString& error) { Guard([&] { MessageBox::warning(kCaption, error); }); });
+    connect(runner_, &ListRunner::SiteDown, this, Guarded(this, &ListWindow::SayTheSiteIsDown));
     clock_.setInterval(kProgressGap);
-    connect(&clock_, &QTimer::timeout, this, AtEdge(this, &ListWindow::UpdateProgress));
+    connect(&clock_, &QTimer::timeout, this, Guarded(this, &ListWindow::UpdateProgress));
 
     auto* copy = new QAction(table);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(copy, &QAction::triggered, this, AtEdge(this, &ListWindow::CopySelectedRows));
+    connect(copy, &QAction::triggered, this, Guarded(this, &ListWindow::CopySelectedRows));
     table->addAction(copy);
 
     auto* paste = new QShortcut(QKeySequence::Paste, this);
     connect(paste, &QShortcut::activated, this,
-            [this] { AtHandlerEdge([&] { PasteList(QGuiApplication::clipboard()->text()); }); });
+            [this] { Guard([&] { PasteList(QGuiApplication::clipboard()->text()); }); });
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] {
-        AtHandlerEdge([&] {
+        Guard([&] {
             if (openButton->isEnabled())
                 ChooseFileToOpen();
         });
     });
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* start = new QShortcut(QKeySequence(key), this);
-        connect(start, &QShortcut::activated, this, AtEdge(this, &ListWindow::Start));
+        connect(start, &QShortcut::activated, this, Guarded(this, &ListWindow::Start));
     }
 }
 
@@ -373,7 +376,7 @@ void ListWindow::Start() {
     if (runner_->Busy() || !model_.FirstWaiting())
         return;
     // The run starts from the event loop, not inside the click or key that asked for it.
-    QTimer::singleShot(0, runner_, AtEdge(runner_, &ListRunner::Run));
+    QTimer::singleShot(0, runner_, Guarded(runner_, &ListRunner::Run));
     startButton->setEnabled(false);
 }
 
@@ -382,6 +385,13 @@ void ListWindow::AskFailedAgain() {
         return;
     if (model_.ResetFailed() > 0)
         Start();
+}
+
+// The run paused itself: said in the status bar and beside the progress, where 继续 is, without
+// a box that would stand in the way of 继续.
+void ListWindow::SayTheSiteIsDown(int) {
+    statusBar()->showMessage(kSiteDownWords + QStringLiteral("：网站恢复后请按“继续”"));
+    UpdateProgress();
 }
 
 void ListWindow::RunEnded() {
@@ -407,7 +417,8 @@ void ListWindow::ChooseFileToExport() {
 bool ListWindow::ExportTo(const QString& path) {
     if (!journal_)
         return false;
-    if (const QString error = ExportTable(*journal_, path, FormatOfName(path)); !error.isEmpty()) {
+    if (const QString error = ExportTable(*journal_, path, batch::FormatOfName(path));
+        !error.isEmpty()) {
         MessageBox::warning(kCaption, error);
         return false;
     }
@@ -454,15 +465,13 @@ void ListWindow::UpdateProgress() {
     const ListRunner::State state = runner_->Current();
     progress->setMaximum(std::max(total, 1));
     progress->setValue(done);
-    const int row = runner_->InFlightRow();
-    inFlightLabel->setText(row >= 0 ? QStringLiteral("正在查询 %1").arg(model_.Row(row).identifier)
-                                    : QString());
+    inFlightLabel->setText(InFlightWords());
     const std::chrono::milliseconds elapsed = runner_->Elapsed();
     if (state == ListRunner::State::Idle) {
         timeLabel->clear();
-    } else if (runner_->Looked() > 0) {
-        const auto left = elapsed / runner_->Looked() * (total - done);
-        timeLabel->setText(QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(left)));
+    } else if (const auto left = runner_->TimeLeft(total - done)) {
+        timeLabel->setText(
+            QStringLiteral("已用 %1，预计还要 %2").arg(Clock(elapsed), Clock(*left)));
     } else {
         timeLabel->setText(QStringLiteral("已用 %1").arg(Clock(elapsed)));
     }
@@ -481,8 +490,35 @@ void ListWindow::UpdateProgress() {
                   done, total);
 }
 
+void ListWindow::SayFailure(const QString& what) noexcept {
+    try {
+        const QString words =
+            QStringLiteral("出错了，这一步没有完成（%1）；查完的结果都还在，可以接着操作")
+                .arg(what);
+        statusBar()->showMessage(words);
+        notes->appendPlainText(words);
+        notes->show();
+    } catch (...) {
+        // Nothing is left to say it with (no memory): the window goes on as it was.
+    }
+}
+
+// The row in flight, and once it has waited long for the site, that it waits and how long.
+QString ListWindow::InFlightWords() const {
+    const int row = runner_->InFlightRow();
+    if (row < 0)
+        return runner_->PausedForSite() ? kSiteDownWords : QString();
+    const QString& identifier = model_.Row(row).identifier;
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(runner_->Waited());
+    if (runner_->Waited() < runner_->LongWait())
+        return QStringLiteral("正在查询 %1").arg(identifier);
+    return QStringLiteral("正在查询 %1，查询网站已%2秒没有回应")
+        .arg(identifier)
+        .arg(waited.count());
+}
+
 void ListWindow::closeEvent(QCloseEvent* event) {
-    AtHandlerEdge([&] {
+    Guard([&] {
         if (runner_->Busy()) {
             event->ignore();
             if (MessageBox::askYesNo(
@@ -504,21 +540,21 @@ void ListWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ListWindow::dragEnterEvent(QDragEnterEvent* event) {
-    AtHandlerEdge([&] {
+    Guard([&] {
         if (!LocalFiles(event->mimeData()).isEmpty())
             event->acceptProposedAction();
     });
 }
 
 void ListWindow::dropEvent(QDropEvent* event) {
-    AtHandlerEdge([&] {
+    Guard([&] {
         const QStringList files = LocalFiles(event->mimeData());
         if (files.isEmpty())
             return;
         event->acceptProposedAction();
         // The drop's own handling ends first: a column choice or a message box waits on the user.
         const QString path = files.first();
-        QTimer::singleShot(0, this, [this, path] { AtHandlerEdge([&] { OpenList(path); }); });
+        QTimer::singleShot(0, this, [this, path] { Guard([&] { OpenList(path); }); });
     });
 }
 

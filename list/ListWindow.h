@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <exception>
 #include <memory>
 
 class QComboBox;
@@ -79,6 +80,23 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Runs one of the window's handlers so that no exception leaves it (Qt's event and signal
+    // code lets none pass): what failed is said in the window, and the run and its data stay.
+    template <typename Handler> void Guard(Handler&& handler) noexcept {
+        try {
+            handler();
+        } catch (const std::exception& failure) {
+            SayFailure(QString::fromLocal8Bit(failure.what()));
+        } catch (...) {
+            SayFailure(QStringLiteral("未知错误"));
+        }
+    }
+    // For connect(): OBJECT's SLOT, guarded.
+    template <typename Object, typename... Args>
+    auto Guarded(Object* object, void (Object::*slot)(Args...)) {
+        return [this, object, slot](Args... args) { Guard([&] { (object->*slot)(args...); }); };
+    }
+    void SayFailure(const QString& what) noexcept;
     void BuildControls();
     void PlaceControls();
     void BindActions();
@@ -92,6 +110,8 @@ private:
     void UpdateControls();
     void UpdateProgress();
     void RunEnded();
+    void SayTheSiteIsDown(int failures);
+    QString InFlightWords() const;
     bool EnsureJournal();
 
     batch::LookupSite site_;

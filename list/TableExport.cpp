@@ -11,15 +11,6 @@ namespace xjt::list {
 
 using namespace batch;
 
-OutputFormat FormatOfName(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QStringLiteral("xlsx"))
-        return OutputFormat::Xlsx;
-    if (suffix == QStringLiteral("jsonl") || suffix == QStringLiteral("json"))
-        return OutputFormat::JsonLines;
-    return OutputFormat::Csv;
-}
-
 QString ExportTable(const RunJournal& journal, const QString& path, OutputFormat format) {
     if (format == OutputFormat::Xlsx)
         return WriteXlsxTable(path,

@@ -14,9 +14,6 @@ namespace xjt::list {
 
 class RunJournal;
 
-// The format a file name asks for: .xlsx, .jsonl (or .json), otherwise CSV.
-batch::OutputFormat FormatOfName(const QString& path);
-
 // The run's records written to `path` by the batch core's own writers, byte for byte the table
 // xunjitong-batch writes for them. Empty on success, otherwise what went wrong.
 QString ExportTable(const RunJournal& journal, const QString& path, batch::OutputFormat format);

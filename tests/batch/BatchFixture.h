@@ -2,6 +2,7 @@
 
 #include "console/BatchOptions.h"
 #include "console/BatchRun.h"
+#include "console/ExitStatus.h"
 #include "tests/support/SitePages.h"
 #include "tools/loopback/LoopbackSite.h"
 

@@ -60,7 +60,8 @@ TEST_F(BatchRun, LooksUpEachIdentifierAsTheWindowDoesInOrderWithThePauseBetween)
     options.pause = 300ms;
     const RunResult result = Run(options);
 
-    EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+    // The maintenance notice of the third asks to come back later: a failure to ask again.
+    EXPECT_EQ(result.status, console::kSomeFailed) << result.messages.toStdString();
     const auto requests = site->Requests();
     ASSERT_EQ(requests.size(), 8u);
     const std::pair<const char*, const char*> expected[] = {
@@ -332,6 +333,52 @@ TEST_F(BatchRun, WithoutAnOutputFileTheTableGoesToStandardOutput) {
               Table({Utf8(QStringLiteral("号码,类型,IMEI校验位,结果,付费查询页,型号,备注,颜色")),
                      kRow1 + ",", kRow2, kRow3}));
     EXPECT_TRUE(result.messages.contains(QStringLiteral("[3/3] 359000000000002")));
+}
+
+} // namespace
+} // namespace xjt::batch::test
+
+namespace xjt::batch::test {
+namespace {
+
+// A site that closes every connection without a page: five failures in a row end the run with
+// status 1 and a line that names --resume, unless --keep-going.
+using DeadSite = BatchTest;
+
+TEST_F(DeadSite, StopsTheRunAfterFiveFailuresInARowUnlessToldToKeepGoing) {
+    QByteArray list;
+    for (int i = 1; i <= 8; ++i)
+        list += "F2LQ8XJKGRY" + QByteArray::number(i) + '\n';
+    const QString input = WriteFile(QStringLiteral("list.txt"), list);
+    for (const bool keepGoing : {false, true}) {
+        SCOPED_TRACE(keepGoing ? "--keep-going" : "stops");
+        site = std::make_unique<TestSite>([](const loopback::Request&, int) {
+            return std::optional(
+                loopback::Reply{.bytes = {}, .after = loopback::Reply::After::Close});
+        });
+        console::BatchOptions options =
+            Options(input, Path(QStringLiteral("out%1.csv").arg(keepGoing)));
+        options.keepGoing = keepGoing;
+        const RunResult result = Run(options);
+
+        EXPECT_EQ(result.status, console::kSomeFailed);
+        EXPECT_EQ(site->Requests().size(), keepGoing ? 8u : 5u);
+        EXPECT_EQ(result.messages.contains(QStringLiteral("查询网站连续5次无法访问，已停止")),
+                  !keepGoing)
+            << result.messages.toStdString();
+        EXPECT_TRUE(keepGoing || result.messages.contains(QStringLiteral("--resume")));
+        EXPECT_EQ(ReadFile(options.outputPath).count("\r\n"), keepGoing ? 9 : 6);
+    }
+}
+
+TEST(BatchOptions, KeepGoingIsAnOption) {
+    const console::CommandLine line =
+        console::ParseCommandLine({QStringLiteral("xunjitong-batch"),
+                                   QStringLiteral("--keep-going"), QStringLiteral("list.txt")},
+                                  {});
+    EXPECT_EQ(line.action, console::CommandLine::Action::Run);
+    EXPECT_TRUE(line.options.keepGoing);
+    EXPECT_TRUE(console::HelpText().contains(QStringLiteral("--keep-going")));
 }
 
 } // namespace

@@ -40,7 +40,8 @@ TEST_F(SameRequests, AsTheWindowForEveryKindOfIdentifier) {
         Run(Options(WriteFile(QStringLiteral("list.txt"), kIdentifiers.join(u'\n').toUtf8()),
                     Path(QStringLiteral("out.csv"))));
 
-    EXPECT_EQ(result.status, console::kAllAnswered) << result.messages.toStdString();
+    // The last one's maintenance notice is a failure to ask again later.
+    EXPECT_EQ(result.status, console::kSomeFailed) << result.messages.toStdString();
     const std::vector<std::string> windowRequests = windowSite.RawRequestsWithSiteAsSite();
     EXPECT_EQ(windowRequests.size(), 12u);
     EXPECT_EQ(site->RawRequestsWithSiteAsSite(), windowRequests);

@@ -277,12 +277,7 @@ TEST_F(XlsxTable, AResumedRunContinuesFromTheJournalAndAWorkbookWithoutOneIsNotO
 TEST_F(XlsxTable, TheProgramWritesAWorkbookForAnXlsxNameAndToAPipe) {
     site = std::make_unique<TestSite>();
     const QString list = WriteFile(QStringLiteral("list.txt"), "013469002773804\n");
-    const QString program = QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/../../batch/xunjitong-batch")
-#ifdef _WIN32
-                            + QStringLiteral(".exe")
-#endif
-        ;
+    const QString program = QStringLiteral(XJT_BATCH_PROGRAM);
     const QString output = Path(QStringLiteral("查询 结果.xlsx"));
     for (const QStringList& where :
          {QStringList{QStringLiteral("--output"), output},

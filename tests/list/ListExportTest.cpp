@@ -31,7 +31,8 @@ protected:
                          : name.endsWith(QStringLiteral(".jsonl")) ? OutputFormat::JsonLines
                                                                    : OutputFormat::Csv;
         const batch::test::RunResult result = Run(options);
-        EXPECT_EQ(result.status, 0) << result.messages.toStdString();
+        // The demo's maintenance notice is a failure to ask again later.
+        EXPECT_EQ(result.status, console::kSomeFailed) << result.messages.toStdString();
         return ReadFile(Path(name));
     }
     // The window's run over the same list.

@@ -2,6 +2,7 @@
 
 #include "list/ColumnDialog.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -15,9 +16,15 @@ void ListTest::SetUp() {
     site = std::make_unique<TestSite>();
 }
 
-std::unique_ptr<ListWindow> ListTest::MakeWindow() const {
+std::unique_ptr<ListWindow>
+ListTest::MakeWindow(std::optional<std::chrono::milliseconds> readTimeout) const {
     auto window = std::make_unique<ListWindow>(
-        batch::LookupSite{site->Base(), batch::test::kServiceBase}, JournalRoot());
+        batch::LookupSite{site->Base(), batch::test::kServiceBase, readTimeout}, JournalRoot());
+    // A breach of the rules ends the test program, naming it.
+    for (QAbstractItemModel* model :
+         std::initializer_list<QAbstractItemModel*>{&window->Model(), &window->Filter()})
+        new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal,
+                                     window.get());
     window->pauseBox->setValue(0);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));

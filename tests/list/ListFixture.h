@@ -32,7 +32,10 @@ inline const QStringList kDemoIdentifiers{
 class ListTest : public BatchTest {
 protected:
     void SetUp() override;
-    std::unique_ptr<ListWindow> MakeWindow() const;
+    // With `readTimeout`, the site's replies may keep silent that long at most, not 60 s. Every
+    // window's model and filter are held to the item model rules (QAbstractItemModelTester).
+    std::unique_ptr<ListWindow>
+    MakeWindow(std::optional<std::chrono::milliseconds> readTimeout = {}) const;
     QString JournalRoot() const { return Path(QStringLiteral("runs")); }
     // Starts the run and waits for its end; false when it did not end within `limit`.
     static bool RunToEnd(ListWindow& window, std::chrono::milliseconds limit = 60s);

@@ -59,7 +59,8 @@ using ListRun = ListTest;
 
 TEST_F(ListRun, RunsToTheEndWithTheBatchProgramsWordsAndColumns) {
     const QString list = WriteFile(QStringLiteral("list.txt"), ListText(kDemoIdentifiers).toUtf8());
-    ASSERT_EQ(Run(Options(list, Path(QStringLiteral("batch.csv")))).status, 0);
+    // The demo's maintenance notice (the last identifier) is a failure to ask again later.
+    ASSERT_EQ(Run(Options(list, Path(QStringLiteral("batch.csv")))).status, console::kSomeFailed);
     const QList<QStringList> batchTable = CsvRecords(ReadFile(Path(QStringLiteral("batch.csv"))));
     ASSERT_EQ(batchTable.size(), kDemoIdentifiers.size() + 1);
 
@@ -84,7 +85,7 @@ TEST_F(ListRun, RunsToTheEndWithTheBatchProgramsWordsAndColumns) {
     }
     EXPECT_EQ(window->progress->value(), 6);
     EXPECT_EQ(window->progress->maximum(), 6);
-    EXPECT_EQ(window->failedLabel->text(), QStringLiteral("失败 0 个"));
+    EXPECT_EQ(window->failedLabel->text(), QStringLiteral("失败 1 个")) << "the maintenance notice";
     // The title shows where the run stands, a few times a second.
     ASSERT_FALSE(titles.isEmpty());
     for (const QString& title : titles)
@@ -186,7 +187,8 @@ TEST_F(ListRun, StopAbandonsTheLookupInFlightAtOnceAndItsRowWaits) {
 }
 
 // The second identifier's lookup fails the first time it is asked (the site closes the
-// connection without a page), and is answered the next time.
+// connection without a page), and is answered the next time; the last one's maintenance notice
+// counts as failed and is asked again too.
 TEST_F(ListRun, FailuresAskedAgainReplaceTheirRowsInPlace) {
     site = std::make_unique<TestSite>([](const Request&, int number) -> std::optional<Reply> {
         if (number == 3)
@@ -198,11 +200,12 @@ TEST_F(ListRun, FailuresAskedAgainReplaceTheirRowsInPlace) {
     ASSERT_TRUE(RunToEnd(*window));
     EXPECT_EQ(window->Model().index(1, ListModel::kStatus).data().toString(),
               QStringLiteral("网络异常请稍后再试"));
-    EXPECT_EQ(window->Model().FailedCount(), 1);
-    EXPECT_EQ(window->failedLabel->text(), QStringLiteral("失败 1 个"));
+    EXPECT_EQ(window->Model().FailedCount(), 2);
+    EXPECT_EQ(window->failedLabel->text(), QStringLiteral("失败 2 个"));
     window->showBox->setCurrentIndex(1); // 失败
-    ASSERT_EQ(window->Filter().rowCount(), 1);
+    ASSERT_EQ(window->Filter().rowCount(), 2);
     EXPECT_EQ(window->Filter().index(0, 0).data().toString(), QStringLiteral("F2LQ8XJKGRY6"));
+    EXPECT_EQ(window->Filter().index(1, 0).data().toString(), QStringLiteral("359000000000001"));
     window->showBox->setCurrentIndex(0);
     ASSERT_TRUE(window->againButton->isEnabled());
 
@@ -213,8 +216,8 @@ TEST_F(ListRun, FailuresAskedAgainReplaceTheirRowsInPlace) {
     EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier), kDevices);
     EXPECT_EQ(window->Model().index(1, ListModel::kStatus).data().toString(),
               QStringLiteral("查到记录"));
-    EXPECT_EQ(window->Model().FailedCount(), 0);
-    EXPECT_EQ(site->Requests().size(), 10u) << "only the failed row was asked again";
+    EXPECT_EQ(window->Model().FailedCount(), 1) << "the site is still under maintenance";
+    EXPECT_EQ(site->Requests().size(), 12u) << "only the two failed rows were asked again";
     QStringList journalOrder;
     window->Journal()->ForEach(
         [&](const batch::BatchRecord& record) { journalOrder << record.identifier; });
