@@ -7,8 +7,6 @@ namespace xjt::watch {
 
 namespace {
 
-// The maintenance notice as the lookups word it: the site did not answer about the device.
-constexpr QStringView kMaintenanceMarker = u"苹果官网查询系统维护中";
 constexpr QStringView kIccidMarker = u"ICCID";
 
 bool Outcome(const batch::BatchRecord& record, LookupOutcome outcome) {
@@ -45,9 +43,9 @@ QString Shown(const QString& key) {
 } // namespace
 
 bool Succeeded(const batch::BatchRecord& record) {
-    if (!batch::Answered(record))
-        return false;
-    return !(Outcome(record, LookupOutcome::Notice) && record.notice.contains(kMaintenanceMarker));
+    // The core's one rule of what failed (the maintenance notice among it); a record without an
+    // outcome was never looked up.
+    return record.outcome.has_value() && batch::Answered(record);
 }
 
 std::vector<Change> FindChanges(const batch::BatchRecord& before, const batch::BatchRecord& after) {
