@@ -338,6 +338,34 @@ std::vector<Check> HistoryDatabase::Checks(qint64 deviceId, QString& error) cons
     return checks;
 }
 
+std::optional<Check> HistoryDatabase::FindCheck(qint64 checkId, QString& error) const {
+    QSqlQuery query(QSqlDatabase::database(connection_));
+    query.prepare(QString::fromLatin1(kCheckColumns) + QStringLiteral("WHERE id = ?"));
+    query.addBindValue(checkId);
+    error = Exec(query, path_);
+    if (error.isEmpty() && query.next())
+        return CheckFrom(query);
+    return std::nullopt;
+}
+
+std::vector<HistoryDatabase::CheckLine> HistoryDatabase::CheckLines(qint64 deviceId,
+                                                                    QString& error) const {
+    std::vector<CheckLine> lines;
+    QSqlQuery query(QSqlDatabase::database(connection_));
+    query.setForwardOnly(true);
+    // The record's "outcome" is its 结果 words (batch/JsonLines.h).
+    query.prepare(
+        QStringLiteral("SELECT id, checked_at, succeeded, json_extract(record, "
+                       "'$.outcome'), event FROM checks WHERE device_id = ? ORDER BY id"));
+    query.addBindValue(deviceId);
+    error = Exec(query, path_);
+    while (error.isEmpty() && query.next())
+        lines.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
+                         query.value(2).toBool(), query.value(3).toString(),
+                         query.value(4).toString()});
+    return lines;
+}
+
 std::vector<Check> HistoryDatabase::PendingAlerts(QString& error) const {
     std::vector<Check> checks;
     QSqlQuery query(QSqlDatabase::database(connection_));

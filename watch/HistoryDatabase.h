@@ -62,6 +62,18 @@ public:
     QString MarkAlertShown(qint64 checkId);
     // A device's checks, oldest first.
     std::vector<Check> Checks(qint64 deviceId, QString& error) const;
+    // One check, or nothing when there is none of that id.
+    std::optional<Check> FindCheck(qint64 checkId, QString& error) const;
+    // What a list of a device's checks shows of each, oldest first, without reading their
+    // records: a year of checks stays small.
+    struct CheckLine {
+        qint64 id = 0;
+        qint64 checkedAtMs = 0;
+        bool succeeded = false;
+        QString outcomeWords; // the record's 结果: the notice, or a few words for the rest
+        QString event;
+    };
+    std::vector<CheckLine> CheckLines(qint64 deviceId, QString& error) const;
     // The checks whose events the user has not been told of yet, oldest first.
     std::vector<Check> PendingAlerts(QString& error) const;
     // The newest check, and the newest successful one, of a device.

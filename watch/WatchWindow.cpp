@@ -42,13 +42,18 @@ QString DeviceLine(const Device& device) {
 }
 
 // `first`: the device's first successful check, the starting point of every comparison.
-QString CheckResult(const Check& check, bool first) {
+QString CheckResult(const HistoryDatabase::CheckLine& check, bool first) {
     if (!check.succeeded)
-        return QStringLiteral("查询失败：") + batch::OutcomeWords(check.record);
+        return QStringLiteral("查询失败：") + check.outcomeWords;
     if (!check.event.isEmpty())
         return QStringLiteral("有新动态");
-    if (check.record.outcome == LookupOutcome::Notice)
-        return check.record.notice;
+    static const QString kRowsWords = [] {
+        batch::BatchRecord rows;
+        rows.outcome = LookupOutcome::Rows;
+        return batch::OutcomeWords(rows);
+    }();
+    if (check.outcomeWords != kRowsWords)
+        return check.outcomeWords; // a notice
     return first ? QStringLiteral("首次查询（以后与它比较）") : QStringLiteral("无变化");
 }
 
@@ -327,10 +332,11 @@ void WatchWindow::RefreshChecks() {
     if (!device || !isVisible())
         return;
     QString error;
-    const std::vector<Check> checks = history_->Checks(device->id, error);
+    const std::vector<HistoryDatabase::CheckLine> checks = history_->CheckLines(device->id, error);
     QTreeWidgetItem* newest = nullptr;
-    const auto first = std::find_if(checks.begin(), checks.end(),
-                                    [](const Check& check) { return check.succeeded; });
+    const auto first =
+        std::find_if(checks.begin(), checks.end(),
+                     [](const HistoryDatabase::CheckLine& check) { return check.succeeded; });
     for (auto it = checks.rbegin(); it != checks.rend(); ++it) {
         auto* item = new QTreeWidgetItem(
             checks_, {CheckTime(it->checkedAtMs), CheckResult(*it, &*it == &*first)});
@@ -362,11 +368,9 @@ void WatchWindow::ShowDetails() {
     if (!device || !item)
         return;
     QString error;
-    const qint64 id = item->data(0, kCheckIdRole).toLongLong();
     const QString result = item->text(1);
-    for (const Check& check : history_->Checks(device->id, error)) {
-        if (check.id != id)
-            continue;
+    if (const auto found = history_->FindCheck(item->data(0, kCheckIdRole).toLongLong(), error)) {
+        const Check& check = *found;
         QString html = QStringLiteral("<p><b>") + CheckTime(check.checkedAtMs) +
                        QStringLiteral("</b> ") + result.toHtmlEscaped() + QStringLiteral("</p>");
         if (!check.event.isEmpty())
