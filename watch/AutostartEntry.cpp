@@ -28,27 +28,36 @@ QString DefaultFolder() {
 
 #ifdef Q_OS_WIN
 // A shortcut with arguments, which QFile::link cannot give: through the shell's IShellLink.
+// Empty on success, otherwise what failed with its HRESULT.
+QString SaveShortcut(IShellLinkW& link, const QString& path, const QString& program) {
+    const auto said = [](const char* what, HRESULT result) {
+        return QStringLiteral("%1（0x%2）")
+            .arg(QString::fromUtf8(what))
+            .arg(static_cast<quint32>(result), 8, 16, QChar(u'0'));
+    };
+    const std::wstring target = QDir::toNativeSeparators(program).toStdWString();
+    if (const HRESULT set = link.SetPath(target.c_str()); FAILED(set))
+        return said("无法创建快捷方式", set);
+    link.SetArguments(L"--minimized");
+    link.SetDescription(L"青石寻机通 · 动态提醒");
+    IPersistFile* file = nullptr;
+    if (const HRESULT asked =
+            link.QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+        FAILED(asked))
+        return said("无法保存快捷方式", asked);
+    const std::wstring where = QDir::toNativeSeparators(path).toStdWString();
+    const HRESULT saved = file->Save(where.c_str(), TRUE);
+    file->Release();
+    return FAILED(saved) ? said("无法保存快捷方式", saved) : QString();
+}
+
 QString WriteShortcut(const QString& path, const QString& program) {
     const bool initialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    QString error;
     IShellLinkW* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&link)))) {
-        error = QStringLiteral("无法创建快捷方式");
-    } else {
-        const std::wstring target = QDir::toNativeSeparators(program).toStdWString();
-        link->SetPath(target.c_str());
-        link->SetArguments(L"--minimized");
-        link->SetDescription(L"青石寻机通 · 动态提醒");
-        IPersistFile* file = nullptr;
-        if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            error = QStringLiteral("无法保存快捷方式");
-        } else {
-            const std::wstring where = QDir::toNativeSeparators(path).toStdWString();
-            if (FAILED(file->Save(where.c_str(), TRUE)))
-                error = QStringLiteral("无法保存快捷方式");
-            file->Release();
-        }
+    QString error = QStringLiteral("无法创建快捷方式");
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link)))) {
+        error = SaveShortcut(*link, path, program);
         link->Release();
     }
     if (initialised)

@@ -5,6 +5,7 @@
 #include "WatchFixture.h"
 #include "window/MessageBox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,7 +20,12 @@ protected:
         WatchPlace place;
         place.historyPath = HistoryPath();
         place.autostartFolder = dir.filePath(QStringLiteral("autostart"));
+#ifdef Q_OS_WIN
+        // A shortcut points at a program that exists.
+        place.program = QCoreApplication::applicationFilePath();
+#else
         place.program = QStringLiteral("/opt/青石/xunjitong-watch");
+#endif
         place.tray = tray;
         place.chooseSavePath = [this](const QString& suggested, const QString&) {
             return dir.filePath(suggested);
@@ -111,8 +117,12 @@ TEST_F(WatchWindowTest, TheAutostartEntryIsWrittenAndRemoved) {
     auto window = MakeWindow();
     const AutostartEntry entry(dir.filePath(QStringLiteral("autostart")));
     EXPECT_FALSE(entry.Exists());
+    // Said in a box when it fails: the box answered, its text kept.
+    MessageBox::setNextAnswer(MessageBox::Ok);
     window->startWithSession_->click();
-    ASSERT_TRUE(entry.Exists());
+    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::Ok) << "a box said it failed";
+    ASSERT_TRUE(entry.Exists())
+        << entry.Write(QStringLiteral("/opt/青石/xunjitong-watch")).toStdString();
     QFile file(entry.Path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
