@@ -192,14 +192,6 @@ QString HistoryDatabase::Prepare() {
         return QStringLiteral(
                    "历史记录文件 %1 来自更新版本的本程序，无法使用。请安装新版后再打开。")
             .arg(file);
-    if (!empty) {
-        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-            return Said(query.lastError(), path_);
-        if (query.value(0).toString() != u"ok")
-            return QStringLiteral("历史记录文件 %1 已损坏（%2）。文件保持原样，未作任何改动；"
-                                  "请把它移走或从备份恢复后再启动本程序。")
-                .arg(file, query.value(0).toString());
-    }
     // A statement left open would hold a read transaction, in which the journal cannot change.
     query.finish();
     for (const char* pragma :
@@ -208,6 +200,17 @@ QString HistoryDatabase::Prepare() {
             return failed;
     }
     return Migrate();
+}
+
+QString HistoryDatabase::CheckPages() const {
+    QSqlQuery query(QSqlDatabase::database(connection_));
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return Said(query.lastError(), path_);
+    if (query.value(0).toString() != u"ok")
+        return QStringLiteral("历史记录文件 %1 已损坏（%2）。文件保持原样，未作任何改动；"
+                              "请把它移走或从备份恢复后再启动本程序。")
+            .arg(QDir::toNativeSeparators(path_), query.value(0).toString());
+    return {};
 }
 
 QString HistoryDatabase::Migrate() {

@@ -49,6 +49,10 @@ public:
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
     const QString& Path() const { return path_; }
+    // Reads every page of the file for damage (PRAGMA quick_check), which takes time in
+    // proportion to its size: Open checks only the header and the schema, and the watch runs this
+    // once it has shown its window. Empty when the file is whole.
+    QString CheckPages() const;
 
     // Empty on success, otherwise what went wrong.
     QString AddDevice(Device& device);

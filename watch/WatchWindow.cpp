@@ -77,9 +77,14 @@ WatchWindow::WatchWindow(WatchPlace place, batch::LookupSite site, const WatchCl
                 [this](qint64) { AtHandlerEdge([&] { UpdateStatus(); }); });
         connect(watcher_.get(), &Watcher::HistoryFailed, this, [this](const QString& error) {
             AtHandlerEdge([&] {
-                banner_->setText(error + QStringLiteral("\n检查已暂停，解决后请点“重试”。"));
+                if (watcher_->Damaged()) {
+                    banner_->setText(error);
+                    addButton_->setEnabled(false);
+                } else {
+                    banner_->setText(error + QStringLiteral("\n检查已暂停，解决后请点“重试”。"));
+                    retryButton_->show();
+                }
                 banner_->show();
-                retryButton_->show();
             });
         });
     }

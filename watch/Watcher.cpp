@@ -39,9 +39,16 @@ void Watcher::SetIntervalHours(int hours) {
 }
 
 void Watcher::Start() {
-    started_ = true;
-    ticker_.start();
-    QTimer::singleShot(0, this, &Watcher::Tick);
+    QTimer::singleShot(0, this, [this] {
+        if (const QString error = history_.CheckPages(); !error.isEmpty()) {
+            damaged_ = true;
+            emit HistoryFailed(error);
+            return;
+        }
+        started_ = true;
+        ticker_.start();
+        Tick();
+    });
 }
 
 void Watcher::DevicesChanged() {
@@ -116,7 +123,7 @@ std::optional<Device> Watcher::NextDevice() {
 }
 
 void Watcher::Tick() {
-    if (step_ || held_ || worker_.Busy())
+    if (damaged_ || step_ || held_ || worker_.Busy())
         return;
     if (!PauseOver()) {
         const qint64 left = pause_.count() - sinceLookup_.elapsed();

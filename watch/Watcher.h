@@ -33,8 +33,10 @@ public:
     int IntervalHours() const { return intervalHours_; }
     void SetPause(std::chrono::milliseconds pause) { pause_ = pause; }
     // Checks every device already in the history, and any added, on the schedule; Tick is also
-    // called by a timer every few seconds from here on.
+    // called by a timer every few seconds from here on. First, from the event loop, the history's
+    // pages are read for damage: a damaged file is said (HistoryFailed) and nothing is checked.
     void Start();
+    bool Damaged() const { return damaged_; }
 
     // Checks this device as soon as the lookup in flight and the pause allow, before any the
     // schedule has due.
@@ -97,6 +99,7 @@ private:
     std::optional<Step> held_;
     QElapsedTimer sinceLookup_;
     bool started_ = false;
+    bool damaged_ = false;
 };
 
 } // namespace xjt::watch

@@ -190,7 +190,9 @@ TEST_F(History, RefusesADamagedOrForeignFileAndLeavesIt) {
         c.make(Path());
         const QByteArray before = Bytes(Path());
         QString error;
-        EXPECT_FALSE(HistoryDatabase::Open(Path(), error));
+        // A torn page is found when the pages are read, which the watch does once started.
+        if (const auto history = HistoryDatabase::Open(Path(), error))
+            error = history->CheckPages();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.said))) << error.toStdString();
         EXPECT_TRUE(error.contains(u"原样")) << error.toStdString();
         EXPECT_EQ(Bytes(Path()), before);
