@@ -93,6 +93,10 @@ const std::vector<std::vector<const char*>>& Migrations() {
             "ALTER TABLE checks ADD COLUMN alert_shown INTEGER NOT NULL DEFAULT 1",
             "ALTER TABLE checks ADD COLUMN cards TEXT NOT NULL DEFAULT ''",
             "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+            // The last successful check and the failures since, found without reading records.
+            "CREATE INDEX checks_of_device_by_outcome ON checks (device_id, succeeded, id)",
+            // The few checks whose alert is still to be shown, without reading the rest.
+            "CREATE INDEX checks_alert_pending ON checks (id) WHERE alert_shown = 0",
         },
     };
     return steps;

@@ -164,7 +164,11 @@ void WatchWindow::Build() {
     checks_->setAccessibleName(QStringLiteral("查询记录"));
     checks_->setHeaderLabels({QStringLiteral("时间"), QStringLiteral("结果")});
     checks_->setRootIsDecorated(false);
-    checks_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Every time is as wide as this one: measuring a year of rows to fit them would hold up
+    // the first paint.
+    checks_->setUniformRowHeights(true);
+    checks_->setColumnWidth(
+        0, checks_->fontMetrics().horizontalAdvance(QStringLiteral("2027-01-04 14:37:18")) + 24);
     checksLabel->setBuddy(checks_);
     details_ = new QTextBrowser(right);
     details_->setObjectName(QStringLiteral("details"));

@@ -9,6 +9,9 @@ namespace {
 // How often the schedule is looked at: often enough that a slot missed while the computer slept
 // is noticed within moments of waking.
 constexpr std::chrono::milliseconds kTickEvery{5000};
+// From the start to the damage check and the first lookup: the window paints first, since the
+// check reads the whole file.
+constexpr std::chrono::milliseconds kStartAfter{1000};
 
 } // namespace
 
@@ -39,7 +42,7 @@ void Watcher::SetIntervalHours(int hours) {
 }
 
 void Watcher::Start() {
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(kStartAfter, this, [this] {
         if (const QString error = history_.CheckPages(); !error.isEmpty()) {
             damaged_ = true;
             emit HistoryFailed(error);
