@@ -70,6 +70,8 @@ WatchWindow::WatchWindow(WatchPlace place, batch::LookupSite site, const WatchCl
     AnnounceAsWindow(*this);
     history_ = HistoryDatabase::Open(place_.historyPath, historyError_);
     if (history_) {
+        // Said once, the first time the user closes the window, not at every start.
+        closeSaid_ = history_->Setting(QStringLiteral("close-said"), {}) == u"1";
         watcher_ = std::make_unique<Watcher>(*history_, clock, std::move(site));
         connect(watcher_.get(), &Watcher::CheckRecorded, this,
                 [this](const Check& check) { AtHandlerEdge([&] { CheckRecorded(check); }); });
