@@ -229,6 +229,7 @@ void LookupRun::Finish(End end) {
         pausedSince_.invalidate();
     }
     lastEnd_ = end;
+    pausedForSite_ = false;
     running_.invalidate();
     SetState(State::Idle);
     emit Ended();

@@ -139,6 +139,7 @@ int BatchRun::Run(const std::atomic<bool>& stopRaised) {
     TableQueue queue(identifiers_, options_, *table_);
     batch::LookupRun run(site, queue);
     run.SetPause(options_.pause);
+    progress.SetTimeLeft([&run](int remaining) { return run.TimeLeft(remaining); });
     run.SetWhenSiteDown(options_.keepGoing ? batch::LookupRun::WhenSiteDown::GoOn
                                            : batch::LookupRun::WhenSiteDown::Stop);
     int answered = 0;

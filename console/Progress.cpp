@@ -34,8 +34,14 @@ Progress::Progress(std::function<void(const QString&)> write, Mode mode, int tot
 
 QString Progress::Status(const QString& identifier) const {
     const qint64 elapsed = clock_.elapsed();
-    const QString left =
-        done_ > 0 ? Duration(elapsed * (total_ - done_) / done_) : QStringLiteral("--:--");
+    std::optional<qint64> leftMs;
+    if (timeLeft_) {
+        if (const auto left = timeLeft_(total_ - done_))
+            leftMs = left->count();
+    } else if (done_ > 0) {
+        leftMs = elapsed * (total_ - done_) / done_;
+    }
+    const QString left = leftMs ? Duration(*leftMs) : QStringLiteral("--:--");
     return QStringLiteral("[%1/%2] %3  已用 %4  剩余约 %5")
         .arg(done_)
         .arg(total_)

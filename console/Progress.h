@@ -3,7 +3,9 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace xjt::console {
 
@@ -13,6 +15,10 @@ class Progress {
 public:
     enum class Mode { Terminal, Lines, Quiet };
     Progress(std::function<void(const QString&)> write, Mode mode, int total);
+    // The time left for `remaining` more, from the run (at the pace of the lookups the site
+    // answered; nothing before one was): without it, at the pace of every lookup done.
+    using TimeLeft = std::function<std::optional<std::chrono::milliseconds>(int remaining)>;
+    void SetTimeLeft(TimeLeft timeLeft) { timeLeft_ = std::move(timeLeft); }
 
     void Begin(const QString& identifier);
     // On a terminal a failed lookup gets a line of its own that the progress does not redraw.
@@ -29,6 +35,7 @@ private:
     int done_ = 0;
     int shownWidth_ = 0;
     QElapsedTimer clock_;
+    TimeLeft timeLeft_;
 };
 
 } // namespace xjt::console

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringEncoder>
 
 namespace xjt::batch::test {
@@ -367,6 +368,9 @@ TEST_F(DeadSite, StopsTheRunAfterFiveFailuresInARowUnlessToldToKeepGoing) {
                   !keepGoing)
             << result.messages.toStdString();
         EXPECT_TRUE(keepGoing || result.messages.contains(QStringLiteral("--resume")));
+        // No lookup was answered: there is no pace to give the time left by.
+        EXPECT_FALSE(result.messages.contains(QRegularExpression(QStringLiteral("剩余约 \\d"))))
+            << result.messages.toStdString();
         EXPECT_EQ(ReadFile(options.outputPath).count("\r\n"), keepGoing ? 9 : 6);
     }
 }
