@@ -1,12 +1,12 @@
-# What `cmake --install` puts on a desktop system: the program, the list window, the batch program
-# and the demo site, the menu entries, the icons, the AppStream data, the man pages, the licence
-# and the changelog. Every desktop file is named by its program's application id, which the
-# program also gives the window system; the list window has the main program's icon.
+# What `cmake --install` puts on a desktop system: the program, the list window, the watch, the
+# batch program and the demo site, the menu entries, the icons, the AppStream data, the man pages,
+# the licence and the changelog. Every desktop file is named by its program's application id,
+# which the program also gives the window system; the list window has the main program's icon.
 include(GNUInstallDirs)
 
 # The programs go in stripped even without `cmake --install --strip`, as a desktop system wants.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
-install(TARGETS xunjitong xunjitong-list xunjitong-batch xunjitong-demo-site
+install(TARGETS xunjitong xunjitong-list xunjitong-watch xunjitong-batch xunjitong-demo-site
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The cookie module, which the three programs that look up load with their first lookup, in a
 # folder of the package's own that their run path names from where they are.
@@ -22,6 +22,8 @@ configure_file(${share}/xunjitong.desktop.in ${PROJECT_BINARY_DIR}/share/${XJT_A
     @ONLY)
 configure_file(${share}/xunjitong-list.desktop.in
     ${PROJECT_BINARY_DIR}/share/${XJT_LIST_APP_ID}.desktop @ONLY)
+configure_file(${share}/xunjitong-watch.desktop.in
+    ${PROJECT_BINARY_DIR}/share/${XJT_WATCH_APP_ID}.desktop @ONLY)
 # The homepage and the screenshot appear only when the build names them, so that the data never
 # points at an address that does not exist.
 function(xjt_xml_escaped out text)
@@ -53,6 +55,10 @@ function(xjt_metainfo_screenshot out url caption caption_zh)
 endfunction()
 set(XJT_LIST_SCREENSHOT_URL "" CACHE STRING
     "Where docs/list.png is published for the list window's AppStream data, or empty for none")
+set(XJT_WATCH_SCREENSHOT_URL "" CACHE STRING
+    "Where docs/watch.png is published for the watch's AppStream data, or empty for none")
+xjt_metainfo_screenshot(XJT_WATCH_METAINFO_SCREENSHOTS "${XJT_WATCH_SCREENSHOT_URL}"
+    "The watch after the demo device changed its SIM card" "演示设备换卡后的动态提醒窗口")
 xjt_metainfo_screenshot(XJT_METAINFO_SCREENSHOTS "${XJT_SCREENSHOT_URL}"
     "The main window at start, with its introduction text" "启动时的主窗口及其介绍文字")
 xjt_metainfo_screenshot(XJT_LIST_METAINFO_SCREENSHOTS "${XJT_LIST_SCREENSHOT_URL}"
@@ -61,7 +67,9 @@ configure_file(${share}/xunjitong.metainfo.xml.in
     ${PROJECT_BINARY_DIR}/share/${XJT_APP_ID}.metainfo.xml @ONLY)
 configure_file(${share}/xunjitong-list.metainfo.xml.in
     ${PROJECT_BINARY_DIR}/share/${XJT_LIST_APP_ID}.metainfo.xml @ONLY)
-foreach(id ${XJT_APP_ID} ${XJT_LIST_APP_ID})
+configure_file(${share}/xunjitong-watch.metainfo.xml.in
+    ${PROJECT_BINARY_DIR}/share/${XJT_WATCH_APP_ID}.metainfo.xml @ONLY)
+foreach(id ${XJT_APP_ID} ${XJT_LIST_APP_ID} ${XJT_WATCH_APP_ID})
     install(FILES ${PROJECT_BINARY_DIR}/share/${id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${PROJECT_BINARY_DIR}/share/${id}.metainfo.xml
@@ -84,7 +92,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/xunjitong.svg
 
 # The man pages name the site addresses this build asks, and the demo site's port.
 set(man_pages)
-foreach(page xunjitong xunjitong-list xunjitong-batch xunjitong-demo-site)
+foreach(page xunjitong xunjitong-list xunjitong-watch xunjitong-batch xunjitong-demo-site)
     configure_file(${share}/${page}.1.in ${PROJECT_BINARY_DIR}/${page}.1 @ONLY)
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${page}.1.gz
         COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/${page}.1 > ${PROJECT_BINARY_DIR}/${page}.1.gz

@@ -24,7 +24,10 @@ asks a lookup site what it knows about a device's IMEI or serial number
 region) and shows the findings in its window. A second window, xunjitong-list,
 looks up a whole list (a text file, a CSV table or an Excel workbook) row by
 row and saves the findings as an Excel table; xunjitong-batch does the same
-from a console. The windows' texts are in Simplified Chinese.")
+from a console. A third, xunjitong-watch, looks a lost phone up again every
+few hours in the background, keeps its history in a database and alerts when
+its ICCID, FaceTime number or activation time changes, with the operator and
+region of a new SIM card. The windows' texts are in Simplified Chinese.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -39,7 +42,8 @@ endif()
 # dpkg-shlibdeps adds the libraries; Qt's own Chinese texts come from a data package; the
 # service pages open through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+# The watch opens its history through the SQLite plugin of Qt, which no program links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk, xdg-utils")
 
 include(CPack)

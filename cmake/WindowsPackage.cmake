@@ -1,7 +1,8 @@
 # What a Windows user downloads: an installer (CPack NSIS) and a portable zip, both holding
-# xunjitong.exe, the list window xunjitong-list.exe and the console program xunjitong-batch.exe
-# with the Qt, ICU and MinGW runtime DLLs they load, the platform plugin, Qt's Chinese texts and
-# a qt.conf that points Qt at them.
+# xunjitong.exe, the list window xunjitong-list.exe, the watch xunjitong-watch.exe and the console
+# program xunjitong-batch.exe with the Qt, ICU and MinGW runtime DLLs they load, the platform
+# plugin, the SQLite plugin of the watch's history, Qt's Chinese texts and a qt.conf that points
+# Qt at them.
 # The zip also holds the demo lookup site.
 
 set(XJT_MINGW_RUNTIME libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
@@ -9,14 +10,14 @@ set(XJT_ICU_DLLS icuuc icuin icudt)
 
 # The programs go in stripped, whichever part of the install asks for them.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" ALL_COMPONENTS)
-install(TARGETS xunjitong xunjitong-list xunjitong-batch RUNTIME DESTINATION .)
+install(TARGETS xunjitong xunjitong-list xunjitong-watch xunjitong-batch RUNTIME DESTINATION .)
 # The cookie module, which the programs load from their own folder with their first lookup.
 install(TARGETS xjt_cookie_rules LIBRARY DESTINATION .)
 # Only the zip asks for this one (cmake/WindowsPackageEach.cmake).
 install(TARGETS xunjitong-demo-site RUNTIME DESTINATION . COMPONENT demo EXCLUDE_FROM_ALL)
 
 set(dlls)
-foreach(module Core Gui Widgets Network)
+foreach(module Core Gui Widgets Network Sql)
     list(APPEND dlls $<TARGET_FILE:Qt6::${module}>)
 endforeach()
 # Qt's Core loads ICU for its text codecs; the DLLs are named with ICU's version.
@@ -37,6 +38,7 @@ foreach(name ${XJT_MINGW_RUNTIME})
 endforeach()
 install(FILES ${dlls} DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+install(FILES $<TARGET_FILE:Qt6::QSQLiteDriverPlugin> DESTINATION sqldrivers)
 install(FILES ${XJT_QT_TRANSLATIONS}/qtbase_zh_CN.qm DESTINATION translations)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/windows/qt.conf DESTINATION .)
 
@@ -69,9 +71,10 @@ set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/icons/mainicon.ico)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-# The Start menu has the two windows, each with its program's icon (MAINICON); the batch program
-# is run from a console.
-set(CPACK_PACKAGE_EXECUTABLES xunjitong "青石寻机通" xunjitong-list "青石寻机通 · 批量查询")
+# The Start menu has the three windows, each with its program's icon (MAINICON); the batch
+# program is run from a console.
+set(CPACK_PACKAGE_EXECUTABLES xunjitong "青石寻机通" xunjitong-list "青石寻机通 · 批量查询"
+    xunjitong-watch "青石寻机通 · 动态提醒")
 set(CPACK_NSIS_MODIFY_PATH OFF)
 
 include(CPack)

@@ -14,8 +14,8 @@ bash tools/setup.sh package
 build=build-package
 cmake --preset package "$@"
 # Only what the package holds; cpack fails on anything installed but not built.
-cmake --build "$build" --target xunjitong xunjitong-list xunjitong-batch xunjitong-demo-site \
-    xjt_cookie_rules xunjitong-man xunjitong-changelog
+cmake --build "$build" --target xunjitong xunjitong-list xunjitong-watch xunjitong-batch \
+    xunjitong-demo-site xjt_cookie_rules xunjitong-man xunjitong-changelog
 rm -f "$build"/xunjitong_*.deb
 (cd "$build" && cpack >/dev/null)
 ls "$PWD/$build"/xunjitong_*.deb >&3

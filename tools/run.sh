@@ -3,6 +3,7 @@
 # the site. Without a display the window opens in a virtual X server that nobody sees.
 # usage: tools/run.sh             the main window
 #        tools/run.sh list [FILE] the list window (xunjitong-list), with FILE opened as its list
+#        tools/run.sh watch       the watch (xunjitong-watch)
 set -euo pipefail
 program=app/xunjitong
 arguments=()
@@ -13,7 +14,8 @@ list)
     # The list is named from where the caller stands.
     [[ -n ${2:-} ]] && arguments=("$(realpath -- "$2")")
     ;;
-*) echo "usage: $0 [list [FILE]]" >&2; exit 2 ;;
+watch) program=watch/xunjitong-watch ;;
+*) echo "usage: $0 [list [FILE] | watch]" >&2; exit 2 ;;
 esac
 cd "$(dirname "$0")/.."
 source tools/lib/x11.sh

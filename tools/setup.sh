@@ -12,7 +12,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n
-  libqt6svg6 libgl-dev libxkbcommon-dev
+  libqt6svg6 libqt6sql6-sqlite libgl-dev libxkbcommon-dev
   libboost-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
   xvfb xauth fonts-wqy-microhei
 )
@@ -26,8 +26,8 @@ packages=(
   libcurl4-openssl-dev
   clang libclang-rt-14-dev clang-format llvm-14 ccache
   x11-utils imagemagick openbox wmctrl xdotool
-  python3 time valgrind
-  libreoffice-calc
+  python3 hyperfine time valgrind
+  libreoffice-calc poppler-utils
   debootstrap lintian
 )
 
@@ -35,7 +35,7 @@ packages=(
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   wine wine64 nsis
-  dpkg-dev build-essential cmake ninja-build pkg-config python3 perl ccache icu-devtools
+  dpkg-dev build-essential cmake ninja-build pkg-config python3 perl ccache icu-devtools tcl
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libboost-dev googletest
   xvfb xauth x11-utils fonts-wqy-microhei zip unzip
   openbox xdotool xclip imagemagick

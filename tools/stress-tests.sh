@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the lookup, window, batch and list window tests REPEATS times (10 by default) while a busy loop keeps every
+# Runs the lookup, window, batch, list window and watch tests REPEATS times (10 by default) while a busy loop keeps every
 # core loaded, the way a shared CI machine is; prints how many repeats passed and how long it took.
 #   tools/stress-tests.sh [REPEATS]        BUILD_DIR=build by default
 set -euo pipefail
@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 repeats=${1:-10}
 build=${BUILD_DIR:-build}
 programs=(lookup/xjt_lookup_tests window/xjt_window_tests batch/xjt_batch_tests
-    list/xjt_list_tests)
+    list/xjt_list_tests watch/xjt_watch_tests)
 cmake --build "$build" --target "${programs[@]##*/}" >/dev/null
 
 loops=()

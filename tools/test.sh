@@ -66,7 +66,7 @@ stage "tests"
 python3 tools/check/test-timeouts.py build
 ctest --test-dir build --output-on-failure
 
-# The lookup libraries, the batch program, the list window and their tests again with
+# The lookup libraries, the batch program, the list window, the watch and their tests again with
 # AddressSanitizer and UndefinedBehaviorSanitizer: any finding ends the test program, and so fails
 # the run. Tests of programs not built here (the window's and start-up's, the real windows), and
 # the configuration check, which builds nothing, are left out.
@@ -74,9 +74,9 @@ stage "ASan + UBSan build"
 cmake --preset asan
 cmake --build build-asan -j "$(nproc)" \
     --target xjt_text_tests xjt_net_tests xjt_match_tests xjt_lookup_tests xjt_batch_tests \
-    xjt_list_tests
+    xjt_list_tests xjt_watch_tests
 stage "ASan + UBSan tests"
-not_here='_NOT_BUILT$|^real_window_check$|^list_real_window_check$|^site_address_check$'
+not_here='_NOT_BUILT$|^real_window_check$|^list_real_window_check$|^watch_real_window_check$|^site_address_check$'
 python3 tools/check/test-timeouts.py build-asan "$not_here"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

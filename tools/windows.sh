@@ -23,8 +23,26 @@ done
 
 stage "Windows set-up and libraries"
 bash tools/setup.sh windows
-export XJT_WINDOWS_DEPS=${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong
-bash tools/windows/deps.sh
+deps=$(bash tools/windows/deps.sh)
+echo "$deps"
+# The libraries deps.sh built for this tree, by their own folders: the cache's NAME links are
+# moved by whichever tree ran deps.sh last, which may have built another Qt.
+export XJT_WINDOWS_DEPS=$PWD/build-windows-deps
+rm -rf "$XJT_WINDOWS_DEPS" && mkdir -p "$XJT_WINDOWS_DEPS"
+while IFS= read -r line; do
+    case $line in
+        "ICU: "*) name=icu ;;
+        "Qt: "*) name=qt ;;
+        "GoogleTest: "*) name=gtest ;;
+        "Boost headers: "*) name=boost ;;
+        "zlib, minizip, libxlsxwriter: "*) name=xlsx ;;
+        *) continue ;;
+    esac
+    prefix=${line#*: }
+    prefix=${prefix%% *}
+    [[ $name == boost ]] && prefix=${prefix%/include}
+    ln -s "$prefix" "$XJT_WINDOWS_DEPS/$name"
+done <<<"$deps"
 # The tests load Qt's Chinese texts from Qt's own folder, as the program does from its own.
 install -D -m 644 /usr/share/qt6/translations/qtbase_zh_CN.qm \
     "$XJT_WINDOWS_DEPS/qt/translations/qtbase_zh_CN.qm"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package (tools/package.sh) and checks it: the files it holds, its control
-# fields, what lintian says of it, the desktop entries and AppStream data of the program and of
-# its list window, and that both programs it installs, started as their desktop entries start
+# fields, what lintian says of it, the desktop entries and AppStream data of the program, of its
+# list window and of its watch, and that the three window programs it installs, started as their
+# desktop entries start
 # them, show their windows.
 # usage: tools/check/check-package.sh [CMAKE_OPTION]...   (passed on to tools/package.sh)
 set -euo pipefail
@@ -9,6 +10,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tools/lib/x11.sh"
 id=io.github.xunjitong.xunjitong
 list_id=$id.list
+watch_id=$id.watch
 
 deb=$(bash "$root/tools/package.sh" "$@")
 echo "checking $deb"
@@ -20,15 +22,19 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expected=(
     usr/bin/xunjitong
     usr/bin/xunjitong-list
+    usr/bin/xunjitong-watch
     usr/bin/xunjitong-batch
     usr/bin/xunjitong-demo-site
     usr/share/applications/$id.desktop
     usr/share/metainfo/$id.metainfo.xml
     usr/share/applications/$list_id.desktop
     usr/share/metainfo/$list_id.metainfo.xml
+    usr/share/applications/$watch_id.desktop
+    usr/share/metainfo/$watch_id.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/$id.svg
     usr/share/man/man1/xunjitong.1.gz
     usr/share/man/man1/xunjitong-list.1.gz
+    usr/share/man/man1/xunjitong-watch.1.gz
     usr/share/man/man1/xunjitong-batch.1.gz
     usr/share/man/man1/xunjitong-demo-site.1.gz
     usr/share/doc/xunjitong/copyright
@@ -83,6 +89,8 @@ metainfo_names() {
 metainfo_names "$tree/share/metainfo/$id.metainfo.xml" "AppStream data" XJT_SCREENSHOT_URL
 metainfo_names "$tree/share/metainfo/$list_id.metainfo.xml" "list window's AppStream data" \
     XJT_LIST_SCREENSHOT_URL
+metainfo_names "$tree/share/metainfo/$watch_id.metainfo.xml" "watch's AppStream data" \
+    XJT_WATCH_SCREENSHOT_URL
 for program in "$tree"/bin/*; do
     file "$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
@@ -94,7 +102,7 @@ for program in xunjitong xunjitong-list xunjitong-batch; do
         fail "$program's run path \"$runpath\" does not lead to the cookie module"
 done
 cmp -s "$root/LICENSE" "$tree/share/doc/xunjitong/copyright" || fail "copyright is not the licence"
-for app in $id $list_id; do
+for app in $id $list_id $watch_id; do
     desktop-file-validate --no-hints "$tree/share/applications/$app.desktop" ||
         fail "desktop entry $app"
     appstreamcli validate --no-net "$tree/share/metainfo/$app.metainfo.xml" ||
@@ -109,6 +117,13 @@ entry() { sed -n "s/^$1=//p" "$list_entry"; }
 [[ $(entry MimeType) == "text/plain;text/csv;application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;" ]] ||
     fail "the list window opens \"$(entry MimeType)\""
 [[ $(entry Exec) == "xunjitong-list %f" ]] || fail "the list window starts as \"$(entry Exec)\""
+# The watch has the program's icon and is named in both languages.
+list_entry=$tree/share/applications/$watch_id.desktop
+[[ $(entry Icon) == "$id" ]] || fail "the watch's icon is \"$(entry Icon)\", not $id"
+[[ $(entry 'Name\[zh_CN\]') == '青石寻机通 · 动态提醒' && $(entry Name) == 'Xunjitong watch' ]] ||
+    fail "the watch's entry is named \"$(entry Name)\" / \"$(entry 'Name\[zh_CN\]')\""
+# The package brings the SQLite plugin the watch's history needs.
+dpkg-deb -f "$deb" Depends | grep -qF libqt6sql6-sqlite || fail "the package does not depend on libqt6sql6-sqlite"
 
 # Each installed program, started by its desktop entry's command (with no file for %f) with the
 # package's bin first on PATH, in a virtual X server with no window manager, shows its window.
@@ -136,6 +151,7 @@ shows_window() {
 }
 shows_window $id "$XJT_CAPTION"
 shows_window $list_id "$XJT_LIST_CAPTION"
+shows_window $watch_id "$XJT_WATCH_CAPTION"
 
 if ((failures)); then
     echo "$failures package check(s) failed"

@@ -2,6 +2,9 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <iterator>
+
 namespace xjt::demo {
 
 namespace {
@@ -67,6 +70,29 @@ Rows SampleDevice(const QString& imeiOrSerial) {
     };
 }
 
+// The lost phone as its owner last knew it, then as others activate it with their own cards.
+struct WatchDemoStage {
+    const char16_t* iccid;
+    const char16_t* faceTime;
+    const char16_t* activated;
+};
+constexpr WatchDemoStage kWatchDemoStages[] = {
+    {u"898600F7171271417515", u"+86 138 0013 8000", u"2016-03-12"},
+    {u"8986011700000000001", u"+86 186 2801 0001", u"2027-01-04"},
+    {u"8986002000000000002", u"+86 139 5710 0002", u"2027-01-05"},
+};
+
+// Where the new cards of the watch demo come from, by their ICCID.
+struct DemoCard {
+    const char16_t* iccid;
+    const char16_t* province;
+    const char16_t* city;
+};
+constexpr DemoCard kDemoCards[] = {
+    {u"8986011700000000001", u"四川省", u"成都市(028)"},
+    {u"8986002000000000002", u"浙江省", u"杭州市(0571)"},
+};
+
 } // namespace
 
 QByteArray Gbk(const QString& text) {
@@ -108,6 +134,29 @@ QString DeviceResultPage(const QString& imeiOrSerial) {
            DeviceRowsTable(SampleDevice(id)) + Foot();
 }
 
+QString WatchDemoResultPage(int lookup) {
+    constexpr int kStages = static_cast<int>(std::size(kWatchDemoStages));
+    if (lookup >= kStages)
+        return Notice(QStringLiteral("很抱歉，这是已更换产品的序列号，建议去官网继续查询！"));
+    const WatchDemoStage& stage = kWatchDemoStages[std::max(lookup, 0)];
+    const Rows rows{
+        {QStringLiteral("设备型号"), QStringLiteral("iPhone 7 (A1660)")},
+        {QStringLiteral("序列号"), QStringLiteral("F71SW0XJHG7F")},
+        {QStringLiteral("IMEI号码"), QString::fromUtf16(kWatchDemoDevice)},
+        {QStringLiteral("ICCID"), QString::fromUtf16(stage.iccid)},
+        {QStringLiteral("FaceTime"), QString::fromUtf16(stage.faceTime)},
+        {QStringLiteral("激活状态"), QStringLiteral("已激活")},
+        {QStringLiteral("激活时间"), QStringLiteral("<strong>") +
+                                         QString::fromUtf16(stage.activated) +
+                                         QStringLiteral("</strong>")},
+        {QStringLiteral("保修状态"), QStringLiteral("已过保")},
+        {QStringLiteral("销售地区"), QStringLiteral("中国大陆 (国行)")},
+        {QStringLiteral("延保状态"), QStringLiteral("未购买")},
+    };
+    return Head(QStringLiteral("苹果序列号查询结果"), QStringLiteral("gbk")) +
+           DeviceRowsTable(rows) + Foot();
+}
+
 QString DeviceRowsTable(const Rows& rows) {
     QString table = QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"1\" "
                                    "class=\"result\">\r\n");
@@ -118,14 +167,21 @@ QString DeviceRowsTable(const Rows& rows) {
 
 QString IccidResultPage(const QString& iccid, const QString& token) {
     const bool unicom = iccid.startsWith(u"898601");
+    QString province = QStringLiteral("广东省");
+    QString city = QStringLiteral("广州市(020)");
+    for (const DemoCard& card : kDemoCards)
+        if (iccid == card.iccid) {
+            province = QString::fromUtf16(card.province);
+            city = QString::fromUtf16(card.city);
+        }
     const Rows rows{
         {QStringLiteral("ICCID号码"), iccid.toHtmlEscaped()},
         {QStringLiteral("运营商"),
          unicom ? QStringLiteral("中国联通") : QStringLiteral("中国移动")},
         {QStringLiteral("卡类型"), unicom ? QStringLiteral("WCDMA卡(\r\n             沃4G)")
                                           : QStringLiteral("GSM卡(\r\n             全球通)")},
-        {QStringLiteral("归属省份"), QStringLiteral("广东省")},
-        {QStringLiteral("归属城市"), QStringLiteral("广州市(020)")},
+        {QStringLiteral("归属省份"), province},
+        {QStringLiteral("归属城市"), city},
         {QStringLiteral("发卡年份"), QStringLiteral("2017年")},
     };
     QString page = Head(QStringLiteral("ICCID归属地查询"), QStringLiteral("gbk")) +

@@ -83,6 +83,13 @@ bool DemoSite::Redeem(const QString& token, const QByteArray& cookieHeader) {
     return tokens_.erase(token) == 1;
 }
 
+QString DemoSite::DevicePage(const QString& imeiOrSerial) {
+    if (imeiOrSerial.trimmed() != kWatchDemoDevice)
+        return DeviceResultPage(imeiOrSerial);
+    std::lock_guard lock(mutex_);
+    return WatchDemoResultPage(watchDemoLookups_++);
+}
+
 QByteArray DemoSite::Reply(const QByteArray& rawRequest) {
     const Request request = Parse(rawRequest);
     const qsizetype question = request.target.indexOf('?');
@@ -96,7 +103,7 @@ QByteArray DemoSite::Reply(const QByteArray& rawRequest) {
     if (request.method == "POST" && path == "/result/") {
         if (!Redeem(FormValue(request.body, QStringLiteral("qm_token")), request.cookie))
             return Html(BadTokenPage());
-        return Html(DeviceResultPage(FormValue(request.body, QStringLiteral("postsn"))));
+        return Html(DevicePage(FormValue(request.body, QStringLiteral("postsn"))));
     }
     if (request.method == "GET" && path == "/iccid/") {
         if (query.isEmpty()) {

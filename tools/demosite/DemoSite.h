@@ -18,9 +18,11 @@ public:
 private:
     QString IssueToken();
     bool Redeem(const QString& token, const QByteArray& cookieHeader);
+    QString DevicePage(const QString& imeiOrSerial);
 
     std::mutex mutex_;
     unsigned counter_ = 0;
+    int watchDemoLookups_ = 0; // of kWatchDemoDevice, whose answer moves on with each
     std::set<QString> tokens_;
     std::deque<QString> issued_; // oldest first, so abandoned tokens expire
 };

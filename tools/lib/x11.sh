@@ -3,6 +3,8 @@
 XJT_CAPTION='青石寻机通 V1  苹果手机信息查询,提供专业找回被偷被盗被抢手机服务'
 # The list window's (xunjitong-list) caption when it opens.
 XJT_LIST_CAPTION='青石寻机通 · 批量查询'
+# The watch's (xunjitong-watch).
+XJT_WATCH_CAPTION='青石寻机通 · 动态提醒'
 XJT_SCREEN='-screen 0 1024x768x24'
 
 # Runs a command in a virtual X server of its own.

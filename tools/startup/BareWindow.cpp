@@ -1,7 +1,8 @@
 // The yardsticks for the start-up figure: a Qt Widgets program with one plain window of the main
 // window's size, ending after its first paint just like the measured build of xunjitong. Built a
 // second time showing the main window's introduction in its pane's font, as a plain label shows
-// it: the figure's yardstick, since what showing that text costs any Qt program is not ours.
+// it: the figure's yardstick, since what showing that text costs any Qt program is not ours; and
+// a third time, bare, staying open: the yardstick of a program's memory while it idles.
 #include "QuitAfterFirstPaint.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ int main(int, char* argv[]) {
     text->setGeometry(0, 0, 622, 367);
 #endif
     window.show();
+#ifndef XJT_BARE_WINDOW_STAYS
     xjt::QuitAfterFirstPaint(window);
+#endif
     return QApplication::exec();
 }

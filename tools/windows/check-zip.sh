@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Checks the portable zip: it holds exactly the program, the list window, the batch program, the
-# DLLs and plugin they load, their cookie module, Qt's Chinese texts, qt.conf and the demo site;
-# the two windows are GUI programs with the icon and their own version texts; unpacked alone (no
-# Qt, ICU or MinGW folder on Wine's DLL path), its batch program starts and both windows show
-# under Wine.
+# Checks the portable zip: it holds exactly the program, the list window, the watch, the batch
+# program, the DLLs and plugins they load, their cookie module, Qt's Chinese texts, qt.conf and the
+# demo site; the three windows are GUI programs with the icon and their own version texts;
+# unpacked alone (no Qt, ICU or MinGW folder on Wine's DLL path), its batch program starts and the
+# windows show under Wine.
 #   tools/windows/check-zip.sh ZIP
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -30,13 +30,17 @@ $top/qt.conf
 $top/Qt6Core.dll
 $top/Qt6Gui.dll
 $top/Qt6Network.dll
+$top/Qt6Sql.dll
 $top/Qt6Widgets.dll
+$top/sqldrivers/
+$top/sqldrivers/qsqlite.dll
 $top/translations/
 $top/translations/qtbase_zh_CN.qm
 $top/xjt_cookie_rules.dll
 $top/xunjitong-batch.exe
 $top/xunjitong-demo-site.exe
 $top/xunjitong-list.exe
+$top/xunjitong-watch.exe
 $top/xunjitong.exe
 EOF_LIST
 unzip -Z1 "$zip" | sort >"$work/actual"
@@ -60,6 +64,7 @@ sys.exit(not all(t.encode("utf-16-le") in d for t in sys.argv[2:]))' "$exe" "$2"
 }
 gui_program xunjitong.exe "青石寻机通"
 gui_program xunjitong-list.exe "青石寻机通 · 批量查询"
+gui_program xunjitong-watch.exe "青石寻机通 · 动态提醒"
 batch=$(timeout 120 "$XJT_WINE" "$work/unpacked/$top/xunjitong-batch.exe" --version 2>/dev/null | tr -d '\r')
 [[ $batch == "xunjitong-batch "* ]] ||
     { echo "FAIL: the zip's batch program did not start (\"$batch\")" >&2; exit 1; }
@@ -76,4 +81,5 @@ shows_window() {
 }
 shows_window xunjitong.exe "$XJT_CAPTION"
 shows_window xunjitong-list.exe "$XJT_LIST_CAPTION"
+shows_window xunjitong-watch.exe "$XJT_WATCH_CAPTION"
 echo "zip check PASS: $(basename "$zip"), $(stat -c %s "$zip") bytes, $(wc -l <"$work/actual") entries"

@@ -6,9 +6,10 @@
 #   gtest  GoogleTest and GoogleMock from /usr/src/googletest
 #   boost  a folder holding only Debian's Boost headers, so /usr/include stays out of the build
 #   xlsx   zlib, minizip and libxlsxwriter from Debian's source packages, static: the Excel tables
+#   sqlite SQLite from Debian's source package, static: the watch's history, through Qt's SQL module
 # Each lands in ${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong/NAME-HASH, the hash taken over the steps
 # that build it, the toolchain file and the source version, with NAME linking to it; a finished one
-# is only printed. Usage: deps.sh [icu|qt|gtest|boost|xlsx]... (all of them by default)
+# is only printed. Usage: deps.sh [icu|sqlite|qt|gtest|boost|xlsx]... (all of them by default)
 # Needs tools/setup.sh windows.
 set -euo pipefail
 # Builds run inside $(...), which would otherwise drop set -e.
@@ -107,11 +108,13 @@ build_icu() {
 # check pass without; the plugins that remain are qwindows (shipped), qoffscreen (the tests),
 # qminimal and qcertonlybackend (no feature turns those two off; neither is loaded or shipped).
 build_qt() {
-  local out=$1 src=$2 icu=$3 b=$cache/build/qt feature off=()
+  local out=$1 src=$2 icu=$3 sqlite=$4 b=$cache/build/qt feature off=()
   # Kept inside the function, so that the cache's hash covers them.
   local features_off=(
-    # No OpenGL, Vulkan, SQL, XML, printing or Qt Concurrent, no tablets, JPEG or D-Bus.
-    vulkan sql xml printsupport concurrent tabletevent jpeg
+    # No OpenGL, Vulkan, XML, printing or Qt Concurrent, no tablets, JPEG or D-Bus. SQL stays
+    # on: the watch keeps its history in SQLite through Qt's SQL module (its qsqlite plugin, on
+    # the SQLite built here); the module's other drivers are switched off below.
+    vulkan xml printsupport concurrent tabletevent jpeg
     # The Direct2D platform plugin (qdirect2d), a second build of the windows one: qwindows is used.
     direct2d1_1
     # Image format and input plugins (qgif, qico, qtuiotouchplugin): the program reads only its
@@ -119,8 +122,10 @@ build_qt() {
     gif ico tuiotouch
     # The program sets the Fusion style itself, and the zip never held the Vista style plugin.
     style-windowsvista
-    # Gui parts never used: PDF and ODF writing, Markdown, animated images, the tray, undo stacks.
-    pdf textodfwriter textmarkdownreader textmarkdownwriter movie systemtrayicon
+    # Gui parts never used: ODF writing, Markdown, animated images, undo stacks. PDF writing
+    # stays on for the watch's report (QPdfWriter), and the tray for the watch, which keeps
+    # checking from it when its window is closed (QSystemTrayIcon).
+    textodfwriter textmarkdownreader textmarkdownwriter movie
     undocommand undostack undogroup
     # Widgets never used: graphics view, MDI area, calendar and date edits, colour, font and wizard
     # dialogs, the undo view.
@@ -129,9 +134,12 @@ build_qt() {
     filedialog inputdialog errormessage progressdialog dial lcdnumber splashscreen toolbox
     keysequenceedit fontcombobox
     # The lookups speak HTTP through their own client and use Qt's network module only to parse
-    # cookies: no QNetworkAccessManager, TLS (Schannel), disk cache, local sockets, DNS records
-    # or SCTP.
-    http schannel ssl networkdiskcache localserver dnslookup sctp
+    # cookies: no QNetworkAccessManager, TLS (Schannel), disk cache, DNS records or SCTP. Local
+    # sockets stay on: a second start of the watch hands its arguments to the first through
+    # QLocalServer.
+    http schannel ssl networkdiskcache dnslookup sctp
+    # The SQL drivers other than SQLite's.
+    sql-odbc sql-psql sql-mysql sql-oci sql-db2 sql-ibase
   )
   rm -rf "$b" && mkdir -p "$b"
   # -optimize-size: -Os throughout, where Qt would build QtCore and QtGui at -O3 and the rest at
@@ -148,8 +156,8 @@ build_qt() {
   # cores), and the finished Qt is kept here as a whole anyway.
   (cd "$b" && "$src/configure" -prefix "$out" -release -nomake examples -nomake tests \
     -icu -qt-zlib -qt-libpng -qt-freetype -no-harfbuzz -qt-pcre -qt-doubleconversion \
-    -no-openssl -no-dbus -no-opengl -optimize-size "${off[@]}" \
-    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$out/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$icu" \
+    -no-openssl -no-dbus -no-opengl -optimize-size -sql-sqlite -system-sqlite "${off[@]}" \
+    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$out/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$icu;$sqlite" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache &&
     cmake --build . --parallel "$jobs" && cmake --install .)
@@ -202,20 +210,38 @@ build_xlsx() {
   rm -rf "$b"
 }
 
+# Debian's source package holds SQLite's own tree, whose one-file form (sqlite3.c) its build makes
+# with tclsh on this machine; that file is then compiled for Windows into a static library, which
+# Qt's SQLite plugin links, so that no sqlite3.dll is shipped.
+build_sqlite() {
+  local out=$1 src=$2 b=$cache/build/sqlite
+  rm -rf "$b" && mkdir -p "$b/native" "$out/include" "$out/lib"
+  (cd "$b/native" && "$src/configure" --disable-tcl >&2 && make sqlite3.c >&2)
+  ccache "$mingw-gcc-posix" -O2 -w -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA \
+    -c "$b/native/sqlite3.c" -o "$b/sqlite3.o"
+  "$mingw-ar" rcs "$out/lib/libsqlite3.a" "$b/sqlite3.o"
+  cp "$b/native/sqlite3.h" "$src/src/sqlite3ext.h" "$out/include/"
+  rm -rf "$b"
+}
+
 icu_tools_version() { dpkg-query -W -f='${Version}' icu-devtools; }
 
 main() {
   # Each build on a line of its own: in an && list bash would ignore set -e inside it too.
-  local want=("$@") name icu="" qt prefix
-  ((${#want[@]})) || want=(boost xlsx icu gtest qt)
+  local want=("$@") name icu="" sqlite="" qt prefix
+  ((${#want[@]})) || want=(boost xlsx icu sqlite gtest qt)
   for name in "${want[@]}"; do
     case $name in
       icu)
         icu=$(cached icu "$(debian_source icu)" "$(icu_tools_version)")
         echo "ICU: $icu (DLLs in $icu/bin)" ;;
+      sqlite)
+        sqlite=$(cached sqlite "$(debian_source sqlite3)")
+        echo "SQLite: $sqlite" ;;
       qt)
         [ -n "$icu" ] || icu=$(cached icu "$(debian_source icu)" "$(icu_tools_version)")
-        qt=$(cached qt "$(debian_source qt6-base)" "$icu")
+        [ -n "$sqlite" ] || sqlite=$(cached sqlite "$(debian_source sqlite3)")
+        qt=$(cached qt "$(debian_source qt6-base)" "$icu" "$sqlite")
         echo "Qt: $qt (qt-cmake: $qt/bin/qt-cmake)" ;;
       gtest)
         prefix=$(cached gtest "$(dpkg-query -W -f='${Version}' googletest)")
@@ -227,7 +253,7 @@ main() {
         prefix=$(cached xlsx "$(debian_source zlib)" "$(debian_source minizip)" \
           "$(debian_source libxlsxwriter)")
         echo "zlib, minizip, libxlsxwriter: $prefix" ;;
-      *) echo "usage: $0 [icu|qt|gtest|boost|xlsx]..." >&2; return 2 ;;
+      *) echo "usage: $0 [icu|sqlite|qt|gtest|boost|xlsx]..." >&2; return 2 ;;
     esac
   done
 }

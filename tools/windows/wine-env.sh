@@ -7,7 +7,8 @@
 
 export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 XJT_WINE=/usr/lib/wine/wine64
-xjt_deps=${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong
+# The libraries tools/windows.sh linked for this tree, or the cache's own links.
+xjt_deps=${XJT_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/xunjitong}
 
 xjt_windows_path() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 WINEPATH=""
