@@ -122,8 +122,7 @@ ListWindow::~ListWindow() = default;
 
 void ListWindow::BuildControls() {
     openButton = Button(QStringLiteral("打开(&O)…"), QStringLiteral("打开清单"), this);
-    // Short, so that the buttons' row fits a small screen; its name for a screen reader is whole.
-    recentButton = Button(QStringLiteral("最近(&H)"), QStringLiteral("最近的查询"), this);
+    recentButton = Button(QStringLiteral("最近的查询(&H)"), QStringLiteral("最近的查询"), this);
     recentButton->setMenu(new QMenu(recentButton));
     startButton = Button(QStringLiteral("开始(&S)"), QStringLiteral("开始查询"), this);
     pauseButton = Button(QStringLiteral("暂停(&P)"), QStringLiteral("暂停查询"), this);
@@ -214,9 +213,8 @@ void ListWindow::PlaceControls() {
     auto* layout = new QVBoxLayout(central);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(4); // eight buttons in a row that fits a small screen
-    for (QPushButton* button : {openButton, recentButton, startButton, pauseButton, continueButton,
-                                stopButton, againButton})
+    for (QPushButton* button :
+         {openButton, startButton, pauseButton, continueButton, stopButton, againButton})
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -232,7 +230,9 @@ void ListWindow::PlaceControls() {
     settings->addWidget(showLabel);
     settings->addWidget(showBox);
     settings->addStretch(1);
-    // Beside 显示, whose rows it exports; the buttons' row then fits a small screen.
+    // Beside 显示, whose rows it exports, and the runs kept before: the buttons' row then fits a
+    // small screen.
+    settings->addWidget(recentButton);
     settings->addWidget(exportButton);
     layout->addLayout(settings);
 

@@ -1,5 +1,7 @@
 #include "ReplyDecoding.h"
 
+#include "ThreadKept.h"
+
 #include <QByteArrayList>
 
 #include <algorithm>
@@ -107,21 +109,24 @@ constexpr std::size_t kKeptDecoders = 4;
 
 } // namespace
 
-std::vector<BodyDecoder::Kept>& BodyDecoder::ThisThreadsDecoders() {
+std::vector<BodyDecoder::Kept>* BodyDecoder::ThisThreadsDecoders() {
+    if constexpr (!kKeepsPerThread)
+        return nullptr;
     thread_local std::vector<Kept> kept;
-    return kept;
+    return &kept;
 }
 
 // A decoder opens and looks its charset up at some cost; each thread keeps the one of each
 // charset it last used, with its state reset.
 BodyDecoder::Kept BodyDecoder::Borrow(const QByteArray& name) {
-    std::vector<Kept>& kept = ThisThreadsDecoders();
-    const auto found =
-        std::find_if(kept.begin(), kept.end(), [&](const Kept& each) { return each.name == name; });
-    if (found != kept.end()) {
-        Kept borrowed = std::move(*found);
-        kept.erase(found);
-        return borrowed;
+    if (std::vector<Kept>* kept = ThisThreadsDecoders()) {
+        const auto found = std::find_if(kept->begin(), kept->end(),
+                                        [&](const Kept& each) { return each.name == name; });
+        if (found != kept->end()) {
+            Kept borrowed = std::move(*found);
+            kept->erase(found);
+            return borrowed;
+        }
     }
     Kept opened{name, QStringDecoder(name.constData())};
     if (!opened.decoder->isValid())
@@ -133,12 +138,12 @@ BodyDecoder::Kept BodyDecoder::Borrow(const QByteArray& name) {
 }
 
 void BodyDecoder::HandBack(Kept kept) {
-    std::vector<Kept>& keptHere = ThisThreadsDecoders();
-    if (keptHere.size() >= kKeptDecoders)
+    std::vector<Kept>* keptHere = ThisThreadsDecoders();
+    if (!keptHere || keptHere->size() >= kKeptDecoders)
         return;
     if (kept.decoder)
         kept.decoder->resetState();
-    keptHere.push_back(std::move(kept));
+    keptHere->push_back(std::move(kept));
 }
 
 QByteArray CharsetOf(QByteArrayView contentType) {

@@ -41,7 +41,8 @@ private:
         std::optional<QStringDecoder> decoder;
         bool widensAscii = false; // long ASCII runs may go around the decoder
     };
-    static std::vector<Kept>& ThisThreadsDecoders();
+    // None where threads keep nothing (ThreadKept.h).
+    static std::vector<Kept>* ThisThreadsDecoders();
     static Kept Borrow(const QByteArray& name);
     static void HandBack(Kept kept);
 

@@ -1,5 +1,7 @@
 #include "SiteConnection.h"
 
+#include "ThreadKept.h"
+
 #include "HostResolver.h"
 
 #include <boost/asio/buffer.hpp>
@@ -55,6 +57,10 @@ asio::io_context& ThisThreadsLoop() {
     return loop;
 }
 
+std::unique_ptr<asio::io_context> OwnLoop() {
+    return kKeepsPerThread ? nullptr : std::make_unique<asio::io_context>(1);
+}
+
 bool IsWouldBlock(const error_code& error) {
     return error == asio::error::would_block || error == asio::error::try_again ||
            error == asio::error::interrupted;
@@ -69,7 +75,8 @@ bool IsDrop(const error_code& error) {
 
 SiteConnection::SiteConnection(ConnectionTimeouts timeouts, std::function<void()> whileWaiting,
                                HostResolver resolver)
-    : io_(ThisThreadsLoop())
+    : ownLoop_(OwnLoop())
+    , io_(ownLoop_ ? *ownLoop_ : ThisThreadsLoop())
     , timeouts_(timeouts)
     , whileWaiting_(std::move(whileWaiting))
     , resolver_(std::move(resolver))
