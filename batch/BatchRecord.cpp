@@ -15,7 +15,8 @@ struct OutcomeName {
     QString code;
 };
 
-// The outcomes a table can hold; a notice is worded by the site.
+// The outcomes a record can have; a notice is worded by the site. An abandoned lookup's record
+// is never kept (its row waits again), so its words reach no table: they are only the fallback.
 const OutcomeName kOutcomeNames[] = {
     {LookupOutcome::Rows, QStringLiteral("查到记录"), QStringLiteral("rows")},
     {LookupOutcome::Notice, {}, QStringLiteral("notice")},

@@ -33,8 +33,6 @@ public:
     static std::unique_ptr<XlsxOutputFile>
     OpenForStream(ByteSink out, QString& error, QString where = QStringLiteral("标准输出"));
 
-    // What resuming dropped from the journal, for the user; empty when nothing.
-
     bool Holds(const QString& identifier) const override;
     QString Write(const BatchRecord& record) override;
     QString Finish() override;

@@ -1,6 +1,7 @@
 #include "ColumnDialog.h"
 
 #include "batch/IdentifierList.h"
+#include "window/HandlerEdge.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -46,9 +47,10 @@ ColumnDialog::ColumnDialog(const PreviewRows& firstRows, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(column_, &QComboBox::currentIndexChanged, this, &ColumnDialog::ShowColumn);
+    connect(column_, &QComboBox::currentIndexChanged, this,
+            AtEdge(this, &ColumnDialog::ShowColumn));
     connect(preview_, &QTableWidget::currentCellChanged, this,
-            [this](int, int column) { column_->setCurrentIndex(column); });
+            [this](int, int column) { AtHandlerEdge([&] { column_->setCurrentIndex(column); }); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("这个清单有好几列，请选出号码所在的一列："), this));

@@ -1,5 +1,7 @@
 #include "MemoEdit.h"
 
+#include "HandlerEdge.h"
+
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -14,9 +16,11 @@ MemoEdit::MemoEdit(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!writing_) {
-            exactIsCurrent_ = false;
-        }
+        AtHandlerEdge([this] {
+            if (!writing_) {
+                exactIsCurrent_ = false;
+            }
+        });
     });
 }
 
