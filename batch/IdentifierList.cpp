@@ -110,9 +110,8 @@ IdentifierList ReadIdentifiers(const QString& text, int column, ReadingChoices c
             if (!skipped.contains(reason))
                 order.push_back(reason);
             skipped[reason].Add(record->line, Excerpt(cell));
-            row.skipped = reason == NotIdentifier::Empty
-                              ? QStringLiteral("第%1列为空").arg(column)
-                              : NotIdentifierWords(reason);
+            row.skipped = reason == NotIdentifier::Empty ? QStringLiteral("第%1列为空").arg(column)
+                                                         : NotIdentifierWords(reason);
             continue;
         }
         if (cell != written)

@@ -50,8 +50,8 @@ QByteArray SheetJson(const ListSheet& sheet) {
         rows.append(QJsonObject{{kCells, QJsonArray::fromStringList(row.cells)},
                                 {kIdentifier, row.identifier},
                                 {kSkipped, row.skipped}});
-    return QJsonDocument(QJsonObject{{kHeader, QJsonArray::fromStringList(sheet.header)},
-                                     {kRows, rows}})
+    return QJsonDocument(
+               QJsonObject{{kHeader, QJsonArray::fromStringList(sheet.header)}, {kRows, rows}})
         .toJson(QJsonDocument::Compact);
 }
 

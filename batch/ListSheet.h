@@ -43,7 +43,8 @@ QStringList SheetColumns(const ListSheet& sheet);
 
 // A row of such an export: the list's cells under SheetColumns, then the record of its identifier
 // (none for a row left out).
-using SheetRowVisitor = std::function<void(const QStringList& listCells, const BatchRecord* record)>;
+using SheetRowVisitor =
+    std::function<void(const QStringList& listCells, const BatchRecord* record)>;
 
 // The sheet's rows in the list's order, each with the newest record of its identifier from
 // `records` (one whose leading 0 was put back found too); records of no row (identifiers added

@@ -20,7 +20,7 @@ ListRead FromText(const QString& text, const QString& name, int textColumn, int 
                   QStringList notes, ReadingChoices choices) {
     const IdentifierList list = ReadIdentifiers(text, textColumn, choices);
     ListRead read{list.identifiers, notes + list.notes, {},
-                  list.lostZeros, list.zerosRestored, list.sheet};
+                  list.lostZeros,   list.zerosRestored, list.sheet};
     if (read.identifiers.isEmpty())
         read.error = QStringLiteral("没有可查询的号码：%1第%2列里没有一个号码")
                          .arg(name.isEmpty() ? QString() : name + u' ')
@@ -46,7 +46,8 @@ ListSheet WithWholeRows(const ListSheet& column, const QMap<int, QStringList>& r
             sheet.header = row.value();
             continue;
         }
-        ListRow kept = read.value(row.key(), ListRow{{}, {}, QStringLiteral("第%1列为空").arg(columnNumber), row.key()});
+        ListRow kept = read.value(
+            row.key(), ListRow{{}, {}, QStringLiteral("第%1列为空").arg(columnNumber), row.key()});
         kept.cells = row.value();
         sheet.rows << kept;
     }

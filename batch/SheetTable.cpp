@@ -17,8 +17,8 @@ QByteArray SheetJsonLine(const QStringList& listCells, const BatchRecord* record
     QJsonObject object;
     if (record)
         object = QJsonDocument::fromJson(JsonLine(*record)).object();
-    object.insert(QStringLiteral("list"), QJsonArray::fromStringList(listCells.mid(
-                                              0, listCells.size() - 1)));
+    object.insert(QStringLiteral("list"),
+                  QJsonArray::fromStringList(listCells.mid(0, listCells.size() - 1)));
     object.insert(QStringLiteral("skipped"), listCells.value(listCells.size() - 1));
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
@@ -46,17 +46,18 @@ QString WriteSheetTable(const QString& path, OutputFormat format, const ListShee
     return file.Replace([&](const RecordFile::Writer& write) -> QString {
         QString error;
         if (format == OutputFormat::Csv)
-            error = write(kUtf8Bom + CsvLine(SheetColumns(sheet) + FixedColumns() + labels.Labels()));
-        const QString replayError = replay([&](const QStringList& listCells,
-                                               const BatchRecord* record) {
-            if (!error.isEmpty())
-                return;
-            if (format == OutputFormat::JsonLines)
-                error = write(SheetJsonLine(listCells, record));
-            else
-                error = write(CsvLine(record ? listCells + RecordFields(*record, labels.Labels())
-                                             : listCells));
-        });
+            error =
+                write(kUtf8Bom + CsvLine(SheetColumns(sheet) + FixedColumns() + labels.Labels()));
+        const QString replayError =
+            replay([&](const QStringList& listCells, const BatchRecord* record) {
+                if (!error.isEmpty())
+                    return;
+                if (format == OutputFormat::JsonLines)
+                    error = write(SheetJsonLine(listCells, record));
+                else
+                    error = write(CsvLine(
+                        record ? listCells + RecordFields(*record, labels.Labels()) : listCells));
+            });
         return error.isEmpty() ? replayError : error;
     });
 }

@@ -531,26 +531,27 @@ XlsxListText ReadColumn(QByteArrayView bytes, int column) {
     qsizetype total = 0;
     qsizetype wholeTotal = 0; // the other columns' text, an empty cell before a value counted too
     bool tooMuch = false;
-    const QString error = ReadCells(
-        sheet.bytes, sheet.part, *sheet.strings, 1, kLastColumn,
-        [&](int row, int cellColumn, Cell cell) {
-            if (wholeTotal <= kMostListText && !cell.value.isEmpty()) {
-                QStringList& cells = wholeRows[row];
-                wholeTotal += cell.value.size() + 1 + std::max<qsizetype>(0, cellColumn - cells.size());
-                if (cells.size() < cellColumn)
-                    cells.resize(cellColumn);
-                cells[cellColumn - 1] = cell.rounded ? cell.shown : cell.value;
-            }
-            if (cellColumn != column)
-                return true;
-            total += cell.value.size() + 1;
-            if (total > kMostListText) {
-                tooMuch = true;
-                return false;
-            }
-            rows[row] = std::move(cell);
-            return true;
-        });
+    const QString error =
+        ReadCells(sheet.bytes, sheet.part, *sheet.strings, 1, kLastColumn,
+                  [&](int row, int cellColumn, Cell cell) {
+                      if (wholeTotal <= kMostListText && !cell.value.isEmpty()) {
+                          QStringList& cells = wholeRows[row];
+                          wholeTotal += cell.value.size() + 1 +
+                                        std::max<qsizetype>(0, cellColumn - cells.size());
+                          if (cells.size() < cellColumn)
+                              cells.resize(cellColumn);
+                          cells[cellColumn - 1] = cell.rounded ? cell.shown : cell.value;
+                      }
+                      if (cellColumn != column)
+                          return true;
+                      total += cell.value.size() + 1;
+                      if (total > kMostListText) {
+                          tooMuch = true;
+                          return false;
+                      }
+                      rows[row] = std::move(cell);
+                      return true;
+                  });
     if (!error.isEmpty())
         return {{}, {}, error, {}};
     if (tooMuch)

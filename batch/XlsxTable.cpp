@@ -229,8 +229,9 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
             }
             // The list's own cells that look like identifiers keep their digits in the same way.
             const bool identifierCell =
-                field == lead || (field < lead && CheckIdentifier(ReadAsWritten(CleanCell(
-                                                      fields[field]))) == NotIdentifier::None);
+                field == lead ||
+                (field < lead &&
+                 CheckIdentifier(ReadAsWritten(CleanCell(fields[field]))) == NotIdentifier::None);
             failed = worksheet_write_string(sheet, row, column, text.constData(),
                                             identifierCell ? identifierFormat : nullptr);
         }
@@ -270,7 +271,8 @@ QString WriteXlsxTable(const QString& path, const QStringList& listColumns,
     if (!scratchDir.isValid())
         return QStringLiteral("无法建立临时文件：%1").arg(FileErrorWords(scratchDir.errorString()));
     const QString scratch = scratchDir.filePath(kScratchName);
-    if (const QString error = WriteWorkbook(scratchDir.path(), scratch, listColumns, replay); !error.isEmpty())
+    if (const QString error = WriteWorkbook(scratchDir.path(), scratch, listColumns, replay);
+        !error.isEmpty())
         return error;
     QFile made(scratch);
     if (!made.open(QIODevice::ReadOnly))

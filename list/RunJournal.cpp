@@ -234,8 +234,8 @@ QString RunJournal::Begin(const QStringList& identifiers, const QString& source,
         !error.isEmpty())
         return error;
     if (!sheet.IsEmpty()) {
-        if (const QString error = WriteText(QDir(folder_).filePath(kSheetFile),
-                                            QString::fromUtf8(SheetJson(sheet)));
+        if (const QString error =
+                WriteText(QDir(folder_).filePath(kSheetFile), QString::fromUtf8(SheetJson(sheet)));
             !error.isEmpty())
             return error;
     }

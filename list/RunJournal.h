@@ -14,12 +14,13 @@
 namespace xjt::list {
 
 // A window's run on the disk, in a folder of its own under the user's data folder: where the
-// list came from (source.txt), the list (list.txt) and its own rows (sheet.json), every finished lookup (the batch core's
-// RecordJournal, synced before the next lookup starts) and, once the results were exported, where
-// to (exported.txt). A crash, a power cut or a killed process leaves all of it, and the next start
-// can go on with it. A run is kept until its results were exported (and every row was looked up)
-// or the user discards it; nothing that cannot be read is ever removed. Each window holds its
-// folder locked (a lock the system drops with the process), so two windows never share one.
+// list came from (source.txt), the list (list.txt) and its own rows (sheet.json), every finished
+// lookup (the batch core's RecordJournal, synced before the next lookup starts) and, once the
+// results were exported, where to (exported.txt). A crash, a power cut or a killed process leaves
+// all of it, and the next start can go on with it. A run is kept until its results were exported
+// (and every row was looked up) or the user discards it; nothing that cannot be read is ever
+// removed. Each window holds its folder locked (a lock the system drops with the process), so two
+// windows never share one.
 class RunJournal {
 public:
     // A run kept on the disk, as the offer and the 最近的查询 menu name it.

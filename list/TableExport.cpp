@@ -27,9 +27,8 @@ QString ExportTable(const RunJournal& journal, const QString& path, OutputFormat
             return WriteSheetTable(path, format, journal.Sheet(), replay);
         // A filtered export holds the rows shown: those left out are not among them.
         QSet<QString> chosenIdentifiers;
-        if (const QString error = replay([&](const BatchRecord& record) {
-                chosenIdentifiers.insert(record.identifier);
-            });
+        if (const QString error = replay(
+                [&](const BatchRecord& record) { chosenIdentifiers.insert(record.identifier); });
             !error.isEmpty())
             return error;
         batch::ListSheet shown = journal.Sheet();
