@@ -26,8 +26,8 @@ struct BatchOptions {
     bool quiet = false;
     bool keepGoing = false; // go on when the site fails five lookups in a row, instead of stopping
     bool keepColumns = false; // the table gives the list back: its own columns, then ours
-    QString queryBaseUrl;   // the lookup site's home page
-    QString serviceBaseUrl; // the base of the service pages
+    QString queryBaseUrl;     // the lookup site's home page
+    QString serviceBaseUrl;   // the base of the service pages
 };
 
 struct CommandLine {
