@@ -31,6 +31,9 @@ constexpr qint64 kMostExpansion = 200;                 // XML rarely packs bette
 constexpr qint64 kMostUnpacked = 320 * 1024 * 1024;    // every part read, together
 // The cells of the column read, together: a string named by many cells counts for each.
 constexpr qsizetype kMostListText = 32 * 1024 * 1024;
+// The list's own columns an export gives back: a dealer's sheet has a few, and ours follow them
+// within Excel's 16,384.
+constexpr int kMostSheetColumns = 1000;
 // Excel keeps 15 significant digits of a number.
 constexpr int kExactDigits = 15;
 
@@ -534,7 +537,8 @@ XlsxListText ReadColumn(QByteArrayView bytes, int column) {
     const QString error =
         ReadCells(sheet.bytes, sheet.part, *sheet.strings, 1, kLastColumn,
                   [&](int row, int cellColumn, Cell cell) {
-                      if (wholeTotal <= kMostListText && !cell.value.isEmpty()) {
+                      if (wholeTotal <= kMostListText && !cell.value.isEmpty() &&
+                          cellColumn <= kMostSheetColumns) {
                           QStringList& cells = wholeRows[row];
                           wholeTotal += cell.value.size() + 1 +
                                         std::max<qsizetype>(0, cellColumn - cells.size());

@@ -16,8 +16,9 @@ struct XlsxListText {
     QString text;      // the column as a list: one CSV line per sheet row, from row 1
     QStringList notes; // rows left out and why
     QString error;     // why the file cannot be read as a workbook; then nothing else is set
-    // Every row of the sheet that holds a value, by its number, cell by cell from column 1; empty
-    // when they come to more text than a list may (the column is read all the same).
+    // Every row of the sheet that holds a value, by its number, cell by cell from column 1 up to
+    // column 1000; empty when they come to more text than a list may, the empty cells before a
+    // value counted (the column is read all the same).
     QMap<int, QStringList> rows;
 };
 
