@@ -48,7 +48,8 @@ using SheetRowVisitor =
 
 // The sheet's rows in the list's order, each with the newest record of its identifier from
 // `records` (one whose leading 0 was put back found too); records of no row (identifiers added
-// later) follow with empty list cells. Empty on success, otherwise `records`' error.
+// later) follow with empty list cells. The records are held for it (the list's order is not
+// theirs). Empty on success, otherwise `records`' error.
 QString ReplaySheet(const ListSheet& sheet,
                     const std::function<QString(const RecordVisitor&)>& records,
                     const SheetRowVisitor& visit);

@@ -28,8 +28,18 @@ QByteArray SheetJsonLine(const QStringList& listCells, const BatchRecord* record
 QString WriteSheetTable(const QString& path, OutputFormat format, const ListSheet& sheet,
                         const std::function<QString(const RecordVisitor&)>& records,
                         const WaitNotice& notice) {
+    // The rows are paired with records held for the export; only JSON Lines write a pane.
+    const auto held = [&](const RecordVisitor& visit) {
+        return records([&](const BatchRecord& record) {
+            if (format == OutputFormat::JsonLines)
+                return visit(record);
+            BatchRecord withoutPane = record;
+            withoutPane.paneLines.clear();
+            visit(withoutPane);
+        });
+    };
     const auto replay = [&](const SheetRowVisitor& visit) {
-        return ReplaySheet(sheet, records, visit);
+        return ReplaySheet(sheet, held, visit);
     };
     if (format == OutputFormat::Xlsx)
         return WriteXlsxTable(path, SheetColumns(sheet), replay, notice);
