@@ -34,7 +34,7 @@ QStringList Padded(QStringList cells, int width) {
 } // namespace
 
 bool ListSheet::HasOtherColumns() const {
-    return !header.isEmpty() || Width() > 1;
+    return Width() > 1;
 }
 
 int ListSheet::Width() const {

@@ -28,7 +28,8 @@ struct ListSheet {
     QList<ListRow> rows;
 
     bool IsEmpty() const { return header.isEmpty() && rows.isEmpty(); }
-    // True when the list holds more than the identifiers: a column or a header of its own.
+    // True when the list holds more than the identifiers: a column of its own (a title over the
+    // identifiers alone is none).
     bool HasOtherColumns() const;
     int Width() const; // the most cells of a row, header included
 };

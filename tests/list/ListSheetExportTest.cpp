@@ -146,6 +146,15 @@ TEST_F(ListSheetExport, CsvTabTextAndWorkbookComeBackInTheListsOrderWithItsColum
     EXPECT_FALSE(
         BatchExport(csv, QStringLiteral("plain.csv"), OutputFormat::Csv, false).contains("序号"))
         << "without the option the batch's table is the one scripts read";
+    // A title over the identifiers alone is no column of the dealer's: the table is ours.
+    const QString one = WriteFile(QStringLiteral("one.csv"), "IMEI\r\n013469002773804\r\n");
+    site = std::make_unique<TestSite>();
+    auto window = MakeWindow();
+    window->OpenList(one);
+    ASSERT_TRUE(RunToEnd(*window));
+    ASSERT_TRUE(window->ExportTo(Path(QStringLiteral("one-export.csv"))));
+    EXPECT_TRUE(ReadFile(Path(QStringLiteral("one-export.csv")))
+                    .startsWith("\xEF\xBB\xBF" + QStringLiteral("号码,").toUtf8()));
 }
 
 TEST_F(ListSheetExport, JsonLinesGiveTheListsCellsAsAnArrayBesideTheRecord) {
