@@ -50,6 +50,7 @@ QByteArray StockText(char separator) {
     return text;
 }
 
+#ifndef _WIN32
 // The list as a spreadsheet Calc saves: 序号 and 价格 numbers, the rest text.
 QByteArray StockFods() {
     QByteArray rows;
@@ -78,6 +79,8 @@ QByteArray StockFods() {
            "<office:spreadsheet><table:table table:name=\"库存\">" +
            rows + "</table:table></office:spreadsheet></office:body></office:document>";
 }
+
+#endif
 
 class ListSheetExport : public ListTest {
 protected:
