@@ -210,10 +210,13 @@ QString RunJournal::ReadBack() {
     identifiers_ = ReadText(dir.filePath(kListFile), false, error).split(u'\n', Qt::SkipEmptyParts);
     if (!error.isEmpty())
         return error;
-    // A sheet that cannot be read costs the export the list's columns, never the run.
+    // A sheet that cannot be read costs the export the list's columns, never the run; one larger
+    // than any list's rows come to is none of ours.
+    constexpr qint64 kLargestSheet = 512 * 1024 * 1024;
     QString sheetError;
-    sheet_ = SheetFromJson(ReadText(dir.filePath(kSheetFile), true, sheetError).toUtf8())
-                 .value_or(ListSheet());
+    if (QFileInfo(dir.filePath(kSheetFile)).size() <= kLargestSheet)
+        sheet_ = SheetFromJson(ReadText(dir.filePath(kSheetFile), true, sheetError).toUtf8())
+                     .value_or(ListSheet());
     exported_ = dir.exists(kExportedFile);
     records_ = RecordJournal::Open(dir.filePath(kRecordsFile), true, error);
     return error;
