@@ -60,6 +60,14 @@ QString SkippedNote(NotIdentifier reason, const Lines& skipped, int column) {
         .arg(skipped.Where(), NotIdentifierWords(reason), skipped.example);
 }
 
+ListRow& AddRow(ListSheet& sheet, const CsvRecord& record) {
+    QStringList cells;
+    for (const QByteArray& field : record.fields)
+        cells << QString::fromUtf8(field);
+    sheet.rows << ListRow{cells, {}, {}, record.line};
+    return sheet.rows.last();
+}
+
 } // namespace
 
 IdentifierList ReadIdentifiers(const QString& text, int column, ReadingChoices choices) {
@@ -77,8 +85,13 @@ IdentifierList ReadIdentifiers(const QString& text, int column, ReadingChoices c
     int repeats = 0;
     while (const std::optional<CsvRecord> record = reader.Next()) {
         const QString whole = CleanCell(QString::fromUtf8(record->raw));
-        if (whole.isEmpty() || whole.startsWith(u'#'))
+        if (whole.isEmpty())
             continue;
+        ListRow& row = AddRow(list.sheet, *record);
+        if (whole.startsWith(u'#')) {
+            row.skipped = QStringLiteral("注释行");
+            continue;
+        }
         const QString written = CellOf(*record, column);
         QString cell = ReadAsWritten(written);
         const NotIdentifier reason = CheckIdentifier(cell);
@@ -88,6 +101,7 @@ IdentifierList ReadIdentifiers(const QString& text, int column, ReadingChoices c
             std::none_of(cell.cbegin(), cell.cend(), [](QChar ch) { return ch.isDigit(); });
         first = false;
         if (header) {
+            list.sheet.header = list.sheet.rows.takeLast().cells;
             list.notes
                 << QStringLiteral("第%1行是表头，已跳过：%2").arg(record->line).arg(Excerpt(whole));
             continue;
@@ -96,6 +110,8 @@ IdentifierList ReadIdentifiers(const QString& text, int column, ReadingChoices c
             if (!skipped.contains(reason))
                 order.push_back(reason);
             skipped[reason].Add(record->line, Excerpt(cell));
+            row.skipped = reason == NotIdentifier::Empty ? QStringLiteral("第%1列为空").arg(column)
+                                                         : NotIdentifierWords(reason);
             continue;
         }
         if (cell != written)
@@ -108,6 +124,7 @@ IdentifierList ReadIdentifiers(const QString& text, int column, ReadingChoices c
             } else if (!seen.contains(cell))
                 list.lostZeros << cell;
         }
+        row.identifier = cell;
         if (seen.contains(cell)) {
             ++repeats;
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ListSheet.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,7 @@ struct IdentifierList {
     // as they are in `identifiers`: those a user may have put back.
     QStringList lostZeros;
     int zerosRestored = 0; // how many got their 0 back, when asked to
+    ListSheet sheet;       // every record that is not blank, with its fields and identifier
 };
 
 struct ReadingChoices {

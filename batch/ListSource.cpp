@@ -4,6 +4,8 @@
 #include "InputSource.h"
 #include "XlsxList.h"
 
+#include <QHash>
+
 #include <new>
 #include <optional>
 
@@ -17,12 +19,39 @@ constexpr int kFirstColumns = 26;
 ListRead FromText(const QString& text, const QString& name, int textColumn, int shownColumn,
                   QStringList notes, ReadingChoices choices) {
     const IdentifierList list = ReadIdentifiers(text, textColumn, choices);
-    ListRead read{list.identifiers, notes + list.notes, {}, list.lostZeros, list.zerosRestored};
+    ListRead read{list.identifiers, notes + list.notes, {},
+                  list.lostZeros,   list.zerosRestored, list.sheet};
     if (read.identifiers.isEmpty())
         read.error = QStringLiteral("没有可查询的号码：%1第%2列里没有一个号码")
                          .arg(name.isEmpty() ? QString() : name + u' ')
                          .arg(shownColumn);
     return read;
+}
+
+// The workbook's rows put in place of the one column its text held, rows with nothing in that
+// column kept as left out.
+ListSheet WithWholeRows(const ListSheet& column, const QMap<int, QStringList>& rows,
+                        int columnNumber) {
+    if (rows.isEmpty())
+        return column;
+    QHash<int, ListRow> read;
+    int headerLine = 0;
+    for (const ListRow& row : column.rows)
+        read.insert(row.line, row);
+    ListSheet sheet;
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+        if (!column.header.isEmpty() && headerLine == 0 && !read.contains(row.key()) &&
+            sheet.rows.isEmpty() && row.value().value(columnNumber - 1) == column.header.value(0)) {
+            headerLine = row.key();
+            sheet.header = row.value();
+            continue;
+        }
+        ListRow kept = read.value(
+            row.key(), ListRow{{}, {}, QStringLiteral("第%1列为空").arg(columnNumber), row.key()});
+        kept.cells = row.value();
+        sheet.rows << kept;
+    }
+    return sheet;
 }
 
 ListRead ReadFailed(QString error) {
@@ -41,7 +70,9 @@ ListRead Read(const QByteArray& bytes, const QString& name, int column, ReadingC
         if (!sheet.error.isEmpty())
             return ReadFailed(QStringLiteral("无法读取 %1：%2").arg(name, sheet.error));
         // The workbook's column comes as a text of one column.
-        return FromText(sheet.text, name, 1, column, sheet.notes, choices);
+        ListRead read = FromText(sheet.text, name, 1, column, sheet.notes, choices);
+        read.sheet = WithWholeRows(read.sheet, sheet.rows, column);
+        return read;
     }
     const std::optional<QString> text = DecodeInput(bytes);
     if (!text)

@@ -18,6 +18,7 @@ struct ListRead {
     QString error;
     QStringList lostZeros; // IdentifierList's: 14-digit IMEIs that lost their leading 0
     int zerosRestored = 0; // how many got it back, when asked to
+    ListSheet sheet;       // the list's own rows: every cell of a text's records or a sheet's rows
 };
 
 // The one place a list is read, for the batch and the list window alike. `name` names the list

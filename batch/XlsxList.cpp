@@ -31,6 +31,9 @@ constexpr qint64 kMostExpansion = 200;                 // XML rarely packs bette
 constexpr qint64 kMostUnpacked = 320 * 1024 * 1024;    // every part read, together
 // The cells of the column read, together: a string named by many cells counts for each.
 constexpr qsizetype kMostListText = 32 * 1024 * 1024;
+// The list's own columns an export gives back: a dealer's sheet has a few, and ours follow them
+// within Excel's 16,384.
+constexpr int kMostSheetColumns = 1000;
 // Excel keeps 15 significant digits of a number.
 constexpr int kExactDigits = 15;
 
@@ -525,26 +528,42 @@ Sheet OpenSheet(QByteArrayView bytes) {
 XlsxListText ReadColumn(QByteArrayView bytes, int column) {
     Sheet sheet = OpenSheet(bytes);
     if (!sheet.error.isEmpty())
-        return {{}, {}, sheet.error};
+        return {{}, {}, sheet.error, {}};
     std::map<int, Cell> rows;
+    QMap<int, QStringList> wholeRows;
     qsizetype total = 0;
+    qsizetype wholeTotal = 0; // the other columns' text, an empty cell before a value counted too
     bool tooMuch = false;
-    const QString error = ReadCells(sheet.bytes, sheet.part, *sheet.strings, column, column,
-                                    [&](int row, int, Cell cell) {
-                                        total += cell.value.size() + 1;
-                                        if (total > kMostListText) {
-                                            tooMuch = true;
-                                            return false;
-                                        }
-                                        rows[row] = std::move(cell);
-                                        return true;
-                                    });
+    const QString error =
+        ReadCells(sheet.bytes, sheet.part, *sheet.strings, 1, kLastColumn,
+                  [&](int row, int cellColumn, Cell cell) {
+                      if (wholeTotal <= kMostListText && !cell.value.isEmpty() &&
+                          cellColumn <= kMostSheetColumns) {
+                          QStringList& cells = wholeRows[row];
+                          wholeTotal += cell.value.size() + 1 +
+                                        std::max<qsizetype>(0, cellColumn - cells.size());
+                          if (cells.size() < cellColumn)
+                              cells.resize(cellColumn);
+                          cells[cellColumn - 1] = cell.rounded ? cell.shown : cell.value;
+                      }
+                      if (cellColumn != column)
+                          return true;
+                      total += cell.value.size() + 1;
+                      if (total > kMostListText) {
+                          tooMuch = true;
+                          return false;
+                      }
+                      rows[row] = std::move(cell);
+                      return true;
+                  });
     if (!error.isEmpty())
-        return {{}, {}, error};
+        return {{}, {}, error, {}};
     if (tooMuch)
-        return {{}, {}, TooLarge()};
+        return {{}, {}, TooLarge(), {}};
 
     XlsxListText list;
+    if (wholeTotal <= kMostListText)
+        list.rows = std::move(wholeRows);
     int line = 1;
     for (const auto& [row, cell] : rows) {
         list.text += QString(row - line, u'\n');
@@ -598,7 +617,7 @@ XlsxListText ReadXlsxList(QByteArrayView bytes, int column) {
     try {
         return ReadColumn(bytes, column);
     } catch (const std::bad_alloc&) {
-        return {{}, {}, OutOfMemory()};
+        return {{}, {}, OutOfMemory(), {}};
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,10 @@ struct XlsxListText {
     QString text;      // the column as a list: one CSV line per sheet row, from row 1
     QStringList notes; // rows left out and why
     QString error;     // why the file cannot be read as a workbook; then nothing else is set
+    // Every row of the sheet that holds a value, by its number, cell by cell from column 1 up to
+    // column 1000; empty when they come to more text than a list may, the empty cells before a
+    // value counted (the column is read all the same).
+    QMap<int, QStringList> rows;
 };
 
 // Column `column` (from 1) of the first sheet of the workbook in `bytes`, every cell as its

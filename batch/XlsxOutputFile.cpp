@@ -23,14 +23,19 @@ QString XlsxOutputFile::JournalPath(const QString& path) {
 
 XlsxOutputFile::XlsxOutputFile(QString path, ByteSink out)
     : path_(std::move(path))
-    , out_(std::move(out)) {}
+    , out_(std::move(out))
+    , make_([](const QString& at, const RecordReplay& replay, const WaitNotice& notice) {
+        return WriteXlsxTable(at, replay, notice);
+    }) {}
 
 std::unique_ptr<XlsxOutputFile> XlsxOutputFile::Open(const QString& path, bool resume,
                                                      QString& error, WaitNotice notice,
-                                                     bool refuseResults) {
+                                                     bool refuseResults, TableMaker make) {
     // Through a link the workbook and its journal are the link's target's: the link stays a link.
     std::unique_ptr<XlsxOutputFile> table(new XlsxOutputFile(RealPath(path), {}));
     table->notice_ = std::move(notice);
+    if (make)
+        table->make_ = std::move(make);
     table->lock_ = LockOutput(path, error);
     if (!table->lock_)
         return nullptr;
@@ -59,8 +64,10 @@ std::unique_ptr<XlsxOutputFile> XlsxOutputFile::Open(const QString& path, bool r
 }
 
 std::unique_ptr<XlsxOutputFile> XlsxOutputFile::OpenForStream(ByteSink out, QString& error,
-                                                              QString where) {
+                                                              QString where, TableMaker make) {
     std::unique_ptr<XlsxOutputFile> table(new XlsxOutputFile({}, std::move(out)));
+    if (make)
+        table->make_ = std::move(make);
     table->where_ = std::move(where);
     if (!table->spool_.isValid()) {
         error =
@@ -104,7 +111,7 @@ QString XlsxOutputFile::Finish() {
 QString XlsxOutputFile::Remake() {
     QElapsedTimer took;
     took.start();
-    const QString error = WriteXlsxTable(
+    const QString error = make_(
         path_, [this](const RecordVisitor& visit) { return journal_->ForEach(visit); }, notice_);
     remakeMs_ = took.elapsed();
     sinceRemade_.start();

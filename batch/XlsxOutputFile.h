@@ -2,6 +2,7 @@
 
 #include "OutputTable.h"
 #include "RecordJournal.h"
+#include "XlsxTable.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -20,6 +21,11 @@ namespace xjt::batch {
 // beside the table, so that a later --resume can ask the failed lookups again.
 class XlsxOutputFile : public OutputTable {
 public:
+    // What makes the table at a path from the journal's records; a workbook (WriteXlsxTable)
+    // unless told otherwise (the dealer's list given back in any format, SheetTable).
+    using TableMaker =
+        std::function<QString(const QString& path, const RecordReplay&, const WaitNotice&)>;
+
     // The journal beside the workbook at `path`.
     static QString JournalPath(const QString& path);
 
@@ -27,11 +33,13 @@ public:
     // and an error text when neither can be done, or when `refuseResults` and a new table would
     // replace one whose journal holds records.
     static std::unique_ptr<XlsxOutputFile> Open(const QString& path, bool resume, QString& error,
-                                                WaitNotice notice = {}, bool refuseResults = false);
+                                                WaitNotice notice = {}, bool refuseResults = false,
+                                                TableMaker make = {});
     // The table for standard output, or another stream named `where`: made whole at the end and
     // handed to `out` then.
-    static std::unique_ptr<XlsxOutputFile>
-    OpenForStream(ByteSink out, QString& error, QString where = QStringLiteral("标准输出"));
+    static std::unique_ptr<XlsxOutputFile> OpenForStream(ByteSink out, QString& error,
+                                                         QString where = QStringLiteral("标准输出"),
+                                                         TableMaker make = {});
 
     bool Holds(const QString& identifier) const override;
     QString Write(const BatchRecord& record) override;
@@ -47,6 +55,7 @@ private:
     QString where_;       // what `out_` is, for its errors
     QTemporaryDir spool_; // the journal and the table, for standard output
     WaitNotice notice_;   // while another program holds the workbook open
+    TableMaker make_;
     std::unique_ptr<FileLock> lock_;
     std::unique_ptr<RecordJournal> journal_;
     QElapsedTimer sinceRemade_;

@@ -3,6 +3,7 @@
 
 #include "CsvTable.h"
 #include "DiskFile.h"
+#include "Identifier.h"
 #include "LabelColumns.h"
 #include "OutputTable.h"
 
@@ -134,27 +135,37 @@ QString LeftOutHeader(qsizetype left) {
 
 // The identifier column in the Text number format (@), its cells and the column itself: an IMEI
 // the dealer types into it later keeps its leading 0 and all its digits.
-lxw_format* TextFormat(lxw_workbook* workbook, lxw_worksheet* sheet, double width) {
+lxw_format* TextFormat(lxw_workbook* workbook, lxw_worksheet* sheet, qsizetype column,
+                       double width) {
     lxw_format* text = workbook_add_format(workbook);
     if (text) {
         format_set_num_format(text, "@");
-        worksheet_set_column(sheet, 0, 0, width, text);
+        const auto at = static_cast<lxw_col_t>(column);
+        worksheet_set_column(sheet, at, at, width, text);
     }
     return text;
 }
 
+// A row's cells: the list's own, then the record's (none for a row left out).
+QStringList RowFields(const QStringList& listCells, const BatchRecord* record,
+                      const QStringList& labels) {
+    return record ? listCells + RecordFields(*record, labels) : listCells;
+}
+
 // Writes the sheet into `scratch`, a file of the scratch folder.
 QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
-                      const RecordReplay& replay) {
+                      const QStringList& listColumns, const SheetReplay& replay) {
     LabelColumns labels;
     ColumnWidths widths;
-    const QStringList fixed = FixedColumns();
+    const qsizetype lead = listColumns.size();
+    const QStringList fixed = listColumns + FixedColumns();
     for (qsizetype column = 0; column < fixed.size(); ++column)
         widths.Fit(column, fixed[column]);
     qsizetype rows = 0;
-    QString error = replay([&](const BatchRecord& record) {
-        labels.Add(record.rows);
-        const QStringList fields = RecordFields(record, labels.Labels());
+    QString error = replay([&](const QStringList& listCells, const BatchRecord* record) {
+        if (record)
+            labels.Add(record->rows);
+        const QStringList fields = RowFields(listCells, record, labels.Labels());
         for (qsizetype column = 0; column < fields.size(); ++column)
             widths.Fit(column, fields[column]);
         ++rows;
@@ -187,7 +198,7 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
         const auto at = static_cast<lxw_col_t>(column);
         worksheet_set_column(sheet, at, at, widths.Of(column), nullptr);
     }
-    lxw_format* const identifierFormat = TextFormat(workbook.get(), sheet, widths.Of(0));
+    lxw_format* const identifierFormat = TextFormat(workbook.get(), sheet, lead, widths.Of(lead));
     if (!identifierFormat)
         return LibraryError(LXW_ERROR_MEMORY_MALLOC_FAILED);
     worksheet_freeze_panes(sheet, 1, 0);
@@ -197,13 +208,13 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
         worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column),
                                CellText(header[column]).constData(), bold);
 
-    const lxw_col_t offerColumn = 4;
+    const auto offerColumn = static_cast<lxw_col_t>(lead + 4);
     lxw_row_t row = 0;
     int links = 0;
     lxw_error failed = LXW_NO_ERROR;
-    error = replay([&](const BatchRecord& record) {
+    error = replay([&](const QStringList& listCells, const BatchRecord* record) {
         ++row;
-        const QStringList fields = RecordFields(record, sheetLabels.kept);
+        const QStringList fields = RowFields(listCells, record, sheetLabels.kept);
         for (qsizetype field = 0; field < fields.size() && !failed; ++field) {
             const auto column = static_cast<lxw_col_t>(field);
             const QByteArray text = CellText(fields[field]);
@@ -216,8 +227,13 @@ QString WriteWorkbook(const QString& scratchDir, const QString& scratch,
                 ++links;
                 continue;
             }
+            // The list's own cells that look like identifiers keep their digits in the same way.
+            const bool identifierCell =
+                field == lead ||
+                (field < lead &&
+                 CheckIdentifier(ReadAsWritten(CleanCell(fields[field]))) == NotIdentifier::None);
             failed = worksheet_write_string(sheet, row, column, text.constData(),
-                                            column == 0 ? identifierFormat : nullptr);
+                                            identifierCell ? identifierFormat : nullptr);
         }
     });
     if (!error.isEmpty())
@@ -239,13 +255,24 @@ int DisplayWidth(QStringView text) {
 }
 
 QString WriteXlsxTable(const QString& path, const RecordReplay& replay, const WaitNotice& notice) {
+    return WriteXlsxTable(
+        path, {},
+        [&](const SheetRowVisitor& visit) {
+            return replay([&](const BatchRecord& record) { visit({}, &record); });
+        },
+        notice);
+}
+
+QString WriteXlsxTable(const QString& path, const QStringList& listColumns,
+                       const SheetReplay& replay, const WaitNotice& notice) {
     // libxlsxwriter writes to a path of its own: the workbook is made in a scratch folder, then
     // copied into place whole and synced to the disk before it replaces the old one.
     QTemporaryDir scratchDir;
     if (!scratchDir.isValid())
         return QStringLiteral("无法建立临时文件：%1").arg(FileErrorWords(scratchDir.errorString()));
     const QString scratch = scratchDir.filePath(kScratchName);
-    if (const QString error = WriteWorkbook(scratchDir.path(), scratch, replay); !error.isEmpty())
+    if (const QString error = WriteWorkbook(scratchDir.path(), scratch, listColumns, replay);
+        !error.isEmpty())
         return error;
     QFile made(scratch);
     if (!made.open(QIODevice::ReadOnly))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DiskFile.h"
+#include "ListSheet.h"
 #include "RecordJournal.h"
 
 #include <QString>
@@ -27,6 +28,13 @@ inline constexpr char kXlsxSheetName[] = "查询结果";
 // grow with the records. Empty on success, otherwise what went wrong.
 QString WriteXlsxTable(const QString& path, const RecordReplay& replay,
                        const WaitNotice& notice = {});
+
+// Rows of a table that gives the dealer's list back (ListSheet): the list's cells under
+// `listColumns`, then the record's columns as above; the first of ours and the list's cells that
+// are identifiers in the Text number format.
+using SheetReplay = std::function<QString(const SheetRowVisitor&)>;
+QString WriteXlsxTable(const QString& path, const QStringList& listColumns,
+                       const SheetReplay& replay, const WaitNotice& notice = {});
 
 // How many of Excel's character widths `text` takes: two for each wide (Chinese) character.
 int DisplayWidth(QStringView text);

@@ -52,10 +52,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
     const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption quiet(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
     const QCommandLineOption keepGoing(QStringLiteral("keep-going"));
+    const QCommandLineOption keepColumns(QStringLiteral("keep-columns"));
     const QCommandLineOption site(QStringLiteral("site"), {}, QStringLiteral("URL"));
     const QCommandLineOption serviceSite(QStringLiteral("service-site"), {}, QStringLiteral("URL"));
     parser.addOptions({help, version, column, kind, pause, skipInvalid, restoreZero, output, format,
-                       resume, force, quiet, keepGoing, site, serviceSite});
+                       resume, force, quiet, keepGoing, keepColumns, site, serviceSite});
     if (!parser.parse(arguments))
         return UsageError(ParseErrorWords(parser));
     if (parser.isSet(help))
@@ -119,6 +120,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, BatchOptions defaults
         return UsageError(QStringLiteral("--resume 和 --force 只能用一个"));
     options.quiet = parser.isSet(quiet);
     options.keepGoing = parser.isSet(keepGoing);
+    options.keepColumns = parser.isSet(keepColumns);
     for (const auto& [option, address] : {std::pair{&site, &options.queryBaseUrl},
                                           std::pair{&serviceSite, &options.serviceBaseUrl}}) {
         if (!parser.isSet(*option))
@@ -165,6 +167,9 @@ QString HelpText() {
         "                      不加 --resume 或 --force 时不会覆盖有结果的输出文件\n"
         "  --keep-going        查询网站连续5次无法访问（网络或令牌）时也不停止；\n"
         "                      不加时就此停止，退出状态为1，网站恢复后用 --resume 接着查询\n"
+        "  --keep-columns      表格先照清单的行序列出清单自己的各列（序号、备注等），\n"
+        "                      再接查询结果的各列；跳过的行也保留，写明原因\n"
+        "                      （结果先记在输出文件旁的 .jsonl 记录文件里，表格随查询更新）\n"
         "  -q, --quiet         不显示进度和结尾的汇总\n"
         "  --site URL          本次改用这个查询网站，形如 http://主机[:端口]/[路径/]\n"
         "  --service-site URL  本次改用这个服务网站（付费查询页），形式同上\n"

@@ -25,8 +25,9 @@ struct BatchOptions {
     bool force = false; // start the output afresh even when it holds an earlier run's results
     bool quiet = false;
     bool keepGoing = false; // go on when the site fails five lookups in a row, instead of stopping
-    QString queryBaseUrl;   // the lookup site's home page
-    QString serviceBaseUrl; // the base of the service pages
+    bool keepColumns = false; // the table gives the list back: its own columns, then ours
+    QString queryBaseUrl;     // the lookup site's home page
+    QString serviceBaseUrl;   // the base of the service pages
 };
 
 struct CommandLine {

@@ -10,6 +10,7 @@
 #include "batch/ListSource.h"
 #include "batch/LookupRun.h"
 #include "batch/OutputFile.h"
+#include "batch/SheetTable.h"
 #include "batch/XlsxOutputFile.h"
 
 #include <QDir>
@@ -21,8 +22,41 @@ namespace xjt::console {
 
 namespace {
 
+// With --keep-columns the records go to a journal, as for a workbook, and the table giving the
+// list back is made from it.
+std::unique_ptr<batch::OutputTable> OpenSheetTable(const BatchOptions& options,
+                                                   const BatchConsole& console,
+                                                   const batch::ListSheet& sheet, QString& error) {
+    const batch::OutputFormat format = options.format;
+    const batch::XlsxOutputFile::TableMaker make =
+        [format, sheet](const QString& path, const batch::RecordReplay& replay,
+                        const batch::WaitNotice& notice) {
+            return batch::WriteSheetTable(path, format, sheet, replay, notice);
+        };
+    if (options.outputPath.isEmpty())
+        return batch::XlsxOutputFile::OpenForStream(console.table, error,
+                                                    QStringLiteral("标准输出"), make);
+    if (batch::IsStream(options.outputPath)) {
+        if (options.resume) {
+            error = QStringLiteral("输出 %1 不是普通文件（是设备或管道），不能用 --resume 接着写")
+                        .arg(options.outputPath);
+            return nullptr;
+        }
+        const batch::ByteSink stream = OpenStreamOutput(options.outputPath, error);
+        if (!stream)
+            return nullptr;
+        return batch::XlsxOutputFile::OpenForStream(
+            stream, error, QStringLiteral("输出文件 %1").arg(options.outputPath), make);
+    }
+    return batch::XlsxOutputFile::Open(options.outputPath, options.resume, error, console.message,
+                                       !options.force, make);
+}
+
 std::unique_ptr<batch::OutputTable> OpenTable(const BatchOptions& options,
-                                              const BatchConsole& console, QString& error) {
+                                              const BatchConsole& console,
+                                              const batch::ListSheet& sheet, QString& error) {
+    if (options.keepColumns)
+        return OpenSheetTable(options, console, sheet, error);
     if (!options.outputPath.isEmpty() && batch::IsStream(options.outputPath)) {
         if (options.resume) {
             error = QStringLiteral("输出 %1 不是普通文件（是设备或管道），不能用 --resume 接着写")
@@ -117,7 +151,7 @@ int BatchRun::Prepare() {
             QStringLiteral("这%1个号码按原样查询；加上 --restore-zero 可补上开头的0再查\n")
                 .arg(zerosLost_));
     QString error;
-    table_ = OpenTable(options_, console_, error);
+    table_ = OpenTable(options_, console_, list.sheet, error);
     if (!table_) {
         console_.message(error + u'\n');
         return kUsageError;

@@ -35,6 +35,7 @@ ReadList Taken(const ListRead& list) {
     read.notes = list.notes;
     read.error = list.error;
     read.lostZeros = list.lostZeros;
+    read.sheet = list.sheet;
     return read;
 }
 

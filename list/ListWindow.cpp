@@ -478,7 +478,7 @@ bool ListWindow::TakeList(const ReadList& list) {
         ShowNotes(notes->toPlainText().split(u'\n', Qt::SkipEmptyParts) + list.notes);
         return false;
     }
-    if (!Replace(list.identifiers, true))
+    if (!Replace(list.identifiers, true, list.sheet))
         return false;
     ShowNotes(list.notes);
     OfferLeadingZeros(list.lostZeros);
@@ -506,14 +506,15 @@ void ListWindow::RestoreLeadingZeros() {
     }
     const qsizetype restored = lostZeros_.size();
     // The same list, its 0s put back: nothing to ask.
-    if (!Replace(identifiers, false))
+    if (!Replace(identifiers, false, journal_ ? journal_->Sheet() : batch::ListSheet()))
         return;
     OfferLeadingZeros({});
     notes->appendPlainText(QStringLiteral("已为%1个只有14位的号码补上开头的0").arg(restored));
     notes->show();
 }
 
-bool ListWindow::Replace(const QStringList& identifiers, bool askFirst) {
+bool ListWindow::Replace(const QStringList& identifiers, bool askFirst,
+                         const batch::ListSheet& sheet) {
     const QString question =
         model_.DoneCount() > 0
             ? QStringLiteral("用新的清单替换现在的清单吗？\n现在清单的查询结果会保留，可以从"
@@ -528,7 +529,7 @@ bool ListWindow::Replace(const QStringList& identifiers, bool askFirst) {
     QString error;
     std::unique_ptr<RunJournal> next = RunJournal::Create(journalRoot_, error);
     if (next)
-        error = next->Begin(identifiers, source_);
+        error = next->Begin(identifiers, source_, sheet);
     if (!error.isEmpty()) {
         if (next)
             next->Remove();

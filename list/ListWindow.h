@@ -131,7 +131,7 @@ private:
     // True when the list is the window's now.
     bool TakeList(const ReadList& list);
     void OpenExported(bool folder);
-    bool Replace(const QStringList& identifiers, bool askFirst);
+    bool Replace(const QStringList& identifiers, bool askFirst, const batch::ListSheet& sheet);
     void Queue(const QStringList& identifiers);
     void ShowNotes(const QStringList& lines);
     void OfferLeadingZeros(const QStringList& lostZeros);

@@ -21,6 +21,9 @@ namespace {
 
 const QString kListFile = QStringLiteral("list.txt");
 const QString kSourceFile = QStringLiteral("source.txt");
+// The list's own rows, for an export that gives them back; a run kept before it was written has
+// none.
+const QString kSheetFile = QStringLiteral("sheet.json");
 const QString kRecordsFile = QStringLiteral("records.jsonl");
 const QString kExportedFile = QStringLiteral("exported.txt");
 const QString kLockFile = QStringLiteral("run.lock");
@@ -207,6 +210,13 @@ QString RunJournal::ReadBack() {
     identifiers_ = ReadText(dir.filePath(kListFile), false, error).split(u'\n', Qt::SkipEmptyParts);
     if (!error.isEmpty())
         return error;
+    // A sheet that cannot be read costs the export the list's columns, never the run; one larger
+    // than any list's rows come to is none of ours.
+    constexpr qint64 kLargestSheet = 512 * 1024 * 1024;
+    QString sheetError;
+    if (QFileInfo(dir.filePath(kSheetFile)).size() <= kLargestSheet)
+        sheet_ = SheetFromJson(ReadText(dir.filePath(kSheetFile), true, sheetError).toUtf8())
+                     .value_or(ListSheet());
     exported_ = dir.exists(kExportedFile);
     records_ = RecordJournal::Open(dir.filePath(kRecordsFile), true, error);
     return error;
@@ -221,10 +231,18 @@ QString RunJournal::WriteList(const QStringList& identifiers) {
     return {};
 }
 
-QString RunJournal::Begin(const QStringList& identifiers, const QString& source) {
+QString RunJournal::Begin(const QStringList& identifiers, const QString& source,
+                          const ListSheet& sheet) {
     if (const QString error = WriteText(QDir(folder_).filePath(kSourceFile), source + u'\n');
         !error.isEmpty())
         return error;
+    if (!sheet.IsEmpty()) {
+        if (const QString error =
+                WriteText(QDir(folder_).filePath(kSheetFile), QString::fromUtf8(SheetJson(sheet)));
+            !error.isEmpty())
+            return error;
+    }
+    sheet_ = sheet;
     QString error;
     records_ = RecordJournal::Open(QDir(folder_).filePath(kRecordsFile), false, error);
     if (!error.isEmpty())
@@ -273,7 +291,7 @@ void RunJournal::Remove() {
     QFile removing(folder.filePath(kRemovingFile));
     removing.open(QIODevice::WriteOnly);
     removing.close();
-    for (const QString& name : {kListFile, kSourceFile, kRecordsFile, kExportedFile})
+    for (const QString& name : {kListFile, kSourceFile, kSheetFile, kRecordsFile, kExportedFile})
         QFile::remove(folder.filePath(name));
     lock_->RemoveWhenReleased();
     lock_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/FileLock.h"
+#include "batch/ListSheet.h"
 #include "batch/RecordJournal.h"
 
 #include <QDateTime>
@@ -13,12 +14,13 @@
 namespace xjt::list {
 
 // A window's run on the disk, in a folder of its own under the user's data folder: where the
-// list came from (source.txt), the list (list.txt), every finished lookup (the batch core's
-// RecordJournal, synced before the next lookup starts) and, once the results were exported, where
-// to (exported.txt). A crash, a power cut or a killed process leaves all of it, and the next start
-// can go on with it. A run is kept until its results were exported (and every row was looked up)
-// or the user discards it; nothing that cannot be read is ever removed. Each window holds its
-// folder locked (a lock the system drops with the process), so two windows never share one.
+// list came from (source.txt), the list (list.txt) and its own rows (sheet.json), every finished
+// lookup (the batch core's RecordJournal, synced before the next lookup starts) and, once the
+// results were exported, where to (exported.txt). A crash, a power cut or a killed process leaves
+// all of it, and the next start can go on with it. A run is kept until its results were exported
+// (and every row was looked up) or the user discards it; nothing that cannot be read is ever
+// removed. Each window holds its folder locked (a lock the system drops with the process), so two
+// windows never share one.
 class RunJournal {
 public:
     // A run kept on the disk, as the offer and the 最近的查询 menu name it.
@@ -57,6 +59,8 @@ public:
     const QString& Source() const { return source_; }
     QDateTime Started() const;
     const QStringList& Identifiers() const { return identifiers_; }
+    // The list's own rows as read; empty for a run kept without them.
+    const batch::ListSheet& Sheet() const { return sheet_; }
     // How many of the list's identifiers have a record (answered or failed).
     qsizetype DoneCount() const { return records_ ? records_->Count() : 0; }
     bool Finished() const { return !identifiers_.isEmpty() && DoneCount() >= identifiers_.size(); }
@@ -66,7 +70,9 @@ public:
 
     // The run's list, from `source` (empty for a pasted one); only for a new run. Empty on
     // success, otherwise what went wrong.
-    QString Begin(const QStringList& identifiers, const QString& source);
+    // `sheet`, the list's own rows, is kept beside it (sheet.json) for the export.
+    QString Begin(const QStringList& identifiers, const QString& source,
+                  const batch::ListSheet& sheet = {});
     // The same run with a longer list (identifiers queued at its end).
     QString SetList(const QStringList& identifiers);
     QString Append(const batch::BatchRecord& record);
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<batch::FileLock> lock_;
     QString source_;
     QStringList identifiers_;
+    batch::ListSheet sheet_;
     bool exported_ = false;
     std::unique_ptr<batch::RecordJournal> records_;
 };

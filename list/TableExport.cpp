@@ -2,10 +2,12 @@
 
 #include "RunJournal.h"
 #include "batch/OutputFile.h"
+#include "batch/SheetTable.h"
 #include "batch/XlsxTable.h"
 
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSet>
 
 namespace xjt::list {
 
@@ -19,6 +21,23 @@ QString ExportTable(const RunJournal& journal, const QString& path, OutputFormat
                 visit(record);
         });
     };
+    // A list of more than identifiers comes back whole, our columns beside its own.
+    if (journal.Sheet().HasOtherColumns()) {
+        if (!chosen)
+            return WriteSheetTable(path, format, journal.Sheet(), replay);
+        // A filtered export holds the rows shown: those left out are not among them.
+        QSet<QString> chosenIdentifiers;
+        if (const QString error = replay(
+                [&](const BatchRecord& record) { chosenIdentifiers.insert(record.identifier); });
+            !error.isEmpty())
+            return error;
+        batch::ListSheet shown = journal.Sheet();
+        shown.rows.removeIf([&](const batch::ListRow& row) {
+            return row.identifier.isEmpty() || (!chosenIdentifiers.contains(row.identifier) &&
+                                                !chosenIdentifiers.contains(u'0' + row.identifier));
+        });
+        return WriteSheetTable(path, format, shown, replay);
+    }
     if (format == OutputFormat::Xlsx)
         return WriteXlsxTable(path, replay);
     QString error;

@@ -425,6 +425,38 @@ TEST_F(XlsxList, ReadsTheColumnsValuesTextAsWrittenNumbersAsTheirDigits) {
     EXPECT_EQ(ReadXlsxPreview(bytes, 8, 1).rows.size(), 5);
 }
 
+TEST_F(XlsxList, TheSheetsWholeRowsComeWithTheColumnBoundedInTotal) {
+    // Each row a note in column 1000 and one in Excel's last, past what is kept: the empty cells
+    // before a value count, so that a sheet cannot be made to take many cells a row for a few
+    // bytes.
+    const auto sheetOf = [](int rows) {
+        QByteArray sheet = "<worksheet><sheetData>";
+        for (int row = 1; row <= rows; ++row)
+            sheet += "<row r=\"" + QByteArray::number(row) + "\"><c r=\"A" +
+                     QByteArray::number(row) + "\"><v>35900000000000" +
+                     QByteArray::number(row % 10) + "</v></c><c r=\"ALL" + QByteArray::number(row) +
+                     "\" t=\"inlineStr\"><is><t>note</t></is></c><c r=\"XFD" +
+                     QByteArray::number(row) + "\" t=\"inlineStr\"><is><t>far</t></is></c></row>";
+        return sheet + "</sheetData></worksheet>";
+    };
+    for (const auto& [rows, kept] : {std::pair{3, true}, std::pair{40000, false}}) {
+        const QString path = Path(QStringLiteral("wide-%1.xlsx").arg(rows));
+        WriteZip(path, {{"xl/workbook.xml", kWorkbookXml},
+                        {"xl/_rels/workbook.xml.rels", kRelationshipsXml},
+                        {"xl/worksheets/sheet1.xml", sheetOf(rows)}});
+        const XlsxListText list = ReadXlsxList(ReadFile(path), 1);
+        EXPECT_TRUE(list.error.isEmpty()) << list.error.toStdString();
+        EXPECT_EQ(list.text.count(u'\n'), rows - 1) << "the column is read all the same";
+        EXPECT_EQ(list.rows.isEmpty(), !kept) << rows;
+        if (kept) {
+            ASSERT_EQ(list.rows.size(), rows);
+            EXPECT_EQ(list.rows[2].size(), 1000);
+            EXPECT_EQ(list.rows[2].first(), QStringLiteral("359000000000002"));
+            EXPECT_EQ(list.rows[2].last(), QStringLiteral("note"));
+        }
+    }
+}
+
 TEST_F(XlsxList, APreviewOfAWideSheetReadsItsFirstRowsAndLongCellsShortened) {
     QByteArray sheet = "<worksheet><sheetData>";
     for (int row = 1; row <= 3; ++row) {
