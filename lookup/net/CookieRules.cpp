@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
@@ -93,8 +94,20 @@ private:
     using DomainCookies = std::list<Stored>; // oldest first
 
     void Store(const QNetworkCookie& cookie, bool expired);
+    const QUrl& UrlFor(const CookieAddress& address) const;
 
     Validator validator_;
+    // The addresses asked about last and their URLs: a lookup asks about the same two pages
+    // again and again, and building a URL (its host above all) costs more than the rest.
+    struct KnownUrl {
+        QString host;
+        int port = 0;
+        QString path;
+        QUrl url;
+    };
+    static constexpr std::size_t kKnownUrls = 4;
+    mutable std::array<KnownUrl, kKnownUrls> knownUrls_;
+    mutable std::size_t nextKnownUrl_ = 0;
     // Node-based, so that a list stays where it is when the table grows and the iterators into
     // it stay good; a QHash moves its values when it rehashes.
     std::unordered_map<QString, DomainCookies> byDomain_;
@@ -102,9 +115,23 @@ private:
     std::uint64_t nextOrder_ = 0;
 };
 
+const QUrl& QtCookieJar::UrlFor(const CookieAddress& address) const {
+    for (const KnownUrl& known : knownUrls_) {
+        if (!known.url.isEmpty() && known.port == address.port && known.host == address.host &&
+            known.path == address.path)
+            return known.url;
+    }
+    KnownUrl& known = knownUrls_[nextKnownUrl_];
+    nextKnownUrl_ = (nextKnownUrl_ + 1) % kKnownUrls;
+    known = {address.host, address.port, address.path, CookieUrl(address)};
+    return known.url;
+}
+
 void QtCookieJar::TakeFromReply(const CookieAddress& address,
                                 const std::vector<std::string>& setCookies) {
-    const QUrl cookieUrl = CookieUrl(address);
+    if (setCookies.empty())
+        return;
+    const QUrl& cookieUrl = UrlFor(address);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const std::string& value : setCookies) {
         if (value.size() > CookieStore::kMaxCookieBytes)
@@ -141,7 +168,9 @@ void QtCookieJar::Store(const QNetworkCookie& cookie, bool expired) {
 }
 
 QString QtCookieJar::HeaderFor(const CookieAddress& address) const {
-    const QUrl cookieUrl = CookieUrl(address);
+    if (byDomain_.empty())
+        return {};
+    const QUrl& cookieUrl = UrlFor(address);
     const QString host = cookieUrl.host();
     const QString path = cookieUrl.path();
     const QDateTime now = QDateTime::currentDateTimeUtc();
