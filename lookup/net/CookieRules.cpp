@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <mutex>
 #include <unordered_map>
 
 namespace xjt {
@@ -29,13 +30,38 @@ public:
     }
 };
 
-QUrl CookieUrl(const CookieAddress& address) {
+QUrl BuildCookieUrl(const CookieAddress& address) {
     QUrl cookieUrl;
     cookieUrl.setScheme(QStringLiteral("http"));
     cookieUrl.setHost(address.host);
     cookieUrl.setPort(address.port);
     cookieUrl.setPath(address.path);
     return cookieUrl;
+}
+
+// The URLs of the addresses asked about last, for every jar of the process: each lookup asks
+// about the same two pages, and building a URL (its host above all) costs more than the rest of
+// storing and matching. A URL is shared, so a copy costs a count.
+QUrl CookieUrl(const CookieAddress& address) {
+    struct Known {
+        QString host;
+        int port = 0;
+        QString path;
+        QUrl url;
+    };
+    static std::mutex guard;
+    static std::array<Known, 4> known;
+    static std::size_t next = 0;
+    const std::lock_guard lock(guard);
+    for (const Known& each : known) {
+        if (!each.url.isEmpty() && each.port == address.port && each.host == address.host &&
+            each.path == address.path)
+            return each.url;
+    }
+    Known& added = known[next];
+    next = (next + 1) % known.size();
+    added = {address.host, address.port, address.path, BuildCookieUrl(address)};
+    return added.url;
 }
 
 // RFC 6265 5.1.4: the request path up to, but not including, its last "/"; "/" when that
@@ -94,20 +120,8 @@ private:
     using DomainCookies = std::list<Stored>; // oldest first
 
     void Store(const QNetworkCookie& cookie, bool expired);
-    const QUrl& UrlFor(const CookieAddress& address) const;
 
     Validator validator_;
-    // The addresses asked about last and their URLs: a lookup asks about the same two pages
-    // again and again, and building a URL (its host above all) costs more than the rest.
-    struct KnownUrl {
-        QString host;
-        int port = 0;
-        QString path;
-        QUrl url;
-    };
-    static constexpr std::size_t kKnownUrls = 4;
-    mutable std::array<KnownUrl, kKnownUrls> knownUrls_;
-    mutable std::size_t nextKnownUrl_ = 0;
     // Node-based, so that a list stays where it is when the table grows and the iterators into
     // it stay good; a QHash moves its values when it rehashes.
     std::unordered_map<QString, DomainCookies> byDomain_;
@@ -115,23 +129,11 @@ private:
     std::uint64_t nextOrder_ = 0;
 };
 
-const QUrl& QtCookieJar::UrlFor(const CookieAddress& address) const {
-    for (const KnownUrl& known : knownUrls_) {
-        if (!known.url.isEmpty() && known.port == address.port && known.host == address.host &&
-            known.path == address.path)
-            return known.url;
-    }
-    KnownUrl& known = knownUrls_[nextKnownUrl_];
-    nextKnownUrl_ = (nextKnownUrl_ + 1) % kKnownUrls;
-    known = {address.host, address.port, address.path, CookieUrl(address)};
-    return known.url;
-}
-
 void QtCookieJar::TakeFromReply(const CookieAddress& address,
                                 const std::vector<std::string>& setCookies) {
     if (setCookies.empty())
         return;
-    const QUrl& cookieUrl = UrlFor(address);
+    const QUrl cookieUrl = CookieUrl(address);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const std::string& value : setCookies) {
         if (value.size() > CookieStore::kMaxCookieBytes)
@@ -170,7 +172,7 @@ void QtCookieJar::Store(const QNetworkCookie& cookie, bool expired) {
 QString QtCookieJar::HeaderFor(const CookieAddress& address) const {
     if (byDomain_.empty())
         return {};
-    const QUrl& cookieUrl = UrlFor(address);
+    const QUrl cookieUrl = CookieUrl(address);
     const QString host = cookieUrl.host();
     const QString path = cookieUrl.path();
     const QDateTime now = QDateTime::currentDateTimeUtc();
