@@ -285,10 +285,10 @@ XJT_ALWAYS_INLINE inline qsizetype FindNear(const Stored& literal, const char16_
     if (size - from < kNear + literal.size + LiteralSearch::kBlock) {
         return kUndecided;
     }
-    const auto firstWant = V::Broadcast(literal.first);
-    const auto firstMask = V::Broadcast(literal.firstCase);
-    const auto secondWant = V::Broadcast(literal.second);
-    const auto secondMask = V::Broadcast(literal.secondCase);
+    const auto firstWant = V::BroadcastPair(literal.pairs[0]);
+    const auto firstMask = V::BroadcastPair(literal.pairs[1]);
+    const auto secondWant = V::BroadcastPair(literal.pairs[2]);
+    const auto secondMask = V::BroadcastPair(literal.pairs[3]);
     auto hits = [&](qsizetype base) {
         const auto firsts =
             V::Equal(V::Or(V::Load(text + base + literal.anchor1), firstMask), firstWant);

@@ -254,10 +254,23 @@ int LiteralSearch::Add(QStringView text) {
         const auto at = [&each](const char16_t* stored, qsizetype i, char16_t none) {
             return each.size > 0 ? stored[i] : none;
         };
-        stored_.push_back({units, cases, skips_.data() + offset, each.size, padded, each.anchor1,
-                           each.anchor2, at(units, each.anchor1, kAnyUnit),
-                           at(units, each.anchor2, kAnyUnit), at(cases, each.anchor1, 0),
-                           at(cases, each.anchor2, 0)});
+        const char16_t first = at(units, each.anchor1, kAnyUnit);
+        const char16_t second = at(units, each.anchor2, kAnyUnit);
+        const char16_t firstCase = at(cases, each.anchor1, 0);
+        const char16_t secondCase = at(cases, each.anchor2, 0);
+        const auto twice = [](char16_t unit) { return unit * 0x10001u; };
+        stored_.push_back({units,
+                           cases,
+                           skips_.data() + offset,
+                           each.size,
+                           padded,
+                           each.anchor1,
+                           each.anchor2,
+                           first,
+                           second,
+                           firstCase,
+                           secondCase,
+                           {twice(first), twice(firstCase), twice(second), twice(secondCase)}});
     }
     return static_cast<int>(literals_.size()) - 1;
 }

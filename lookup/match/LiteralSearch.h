@@ -2,6 +2,7 @@
 
 #include <QStringView>
 
+#include <cstdint>
 #include <vector>
 
 namespace xjt {
@@ -69,6 +70,9 @@ public:
         char16_t second;
         char16_t firstCase;
         char16_t secondCase;
+        // The same four twice over in 32 bits (first, firstCase, second, secondCase), as the
+        // vector paths broadcast them: read straight into a vector, with no sum to wait on.
+        std::uint32_t pairs[4];
     };
     static constexpr qsizetype kBlock = 16; // the widest vector's units
     static constexpr char16_t kAnyUnit = 0xFFFF;

@@ -41,6 +41,10 @@ struct Avx2 {
     static Vector Broadcast(char16_t unit) {
         return _mm256_set1_epi32(static_cast<int>(unit * 0x10001u));
     }
+    // A unit stored twice over in 32 bits.
+    static Vector BroadcastPair(std::uint32_t units) {
+        return _mm256_set1_epi32(static_cast<int>(units));
+    }
     static Vector Zero() { return _mm256_setzero_si256(); }
     static Vector Equal(Vector a, Vector b) { return _mm256_cmpeq_epi16(a, b); }
     static Vector Or(Vector a, Vector b) { return _mm256_or_si256(a, b); }

@@ -22,6 +22,10 @@ struct Sse2 {
     static Vector Broadcast(char16_t unit) {
         return _mm_set1_epi32(static_cast<int>(unit * 0x10001u));
     }
+    // A unit stored twice over in 32 bits.
+    static Vector BroadcastPair(std::uint32_t units) {
+        return _mm_set1_epi32(static_cast<int>(units));
+    }
     static Vector Zero() { return _mm_setzero_si128(); }
     static Vector Equal(Vector a, Vector b) { return _mm_cmpeq_epi16(a, b); }
     static Vector Or(Vector a, Vector b) { return _mm_or_si128(a, b); }

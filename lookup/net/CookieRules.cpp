@@ -12,8 +12,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <list>
+#include <mutex>
 #include <unordered_map>
 
 namespace xjt {
@@ -28,13 +30,38 @@ public:
     }
 };
 
-QUrl CookieUrl(const CookieAddress& address) {
+QUrl BuildCookieUrl(const CookieAddress& address) {
     QUrl cookieUrl;
     cookieUrl.setScheme(QStringLiteral("http"));
     cookieUrl.setHost(address.host);
     cookieUrl.setPort(address.port);
     cookieUrl.setPath(address.path);
     return cookieUrl;
+}
+
+// The URLs of the addresses asked about last, for every jar of the process: each lookup asks
+// about the same two pages, and building a URL (its host above all) costs more than the rest of
+// storing and matching. A URL is shared, so a copy costs a count.
+QUrl CookieUrl(const CookieAddress& address) {
+    struct Known {
+        QString host;
+        int port = 0;
+        QString path;
+        QUrl url;
+    };
+    static std::mutex guard;
+    static std::array<Known, 4> known;
+    static std::size_t next = 0;
+    const std::lock_guard lock(guard);
+    for (const Known& each : known) {
+        if (!each.url.isEmpty() && each.port == address.port && each.host == address.host &&
+            each.path == address.path)
+            return each.url;
+    }
+    Known& added = known[next];
+    next = (next + 1) % known.size();
+    added = {address.host, address.port, address.path, BuildCookieUrl(address)};
+    return added.url;
 }
 
 // RFC 6265 5.1.4: the request path up to, but not including, its last "/"; "/" when that
@@ -104,6 +131,8 @@ private:
 
 void QtCookieJar::TakeFromReply(const CookieAddress& address,
                                 const std::vector<std::string>& setCookies) {
+    if (setCookies.empty())
+        return;
     const QUrl cookieUrl = CookieUrl(address);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const std::string& value : setCookies) {
@@ -141,6 +170,8 @@ void QtCookieJar::Store(const QNetworkCookie& cookie, bool expired) {
 }
 
 QString QtCookieJar::HeaderFor(const CookieAddress& address) const {
+    if (byDomain_.empty())
+        return {};
     const QUrl cookieUrl = CookieUrl(address);
     const QString host = cookieUrl.host();
     const QString path = cookieUrl.path();

@@ -53,7 +53,8 @@ QString QueryClient::Impl::Request(const QueryUrl& url, RequestHeadParts::Kind k
                                    const QByteArray& body) {
     const RequestHeadParts parts{kind, static_cast<std::size_t>(body.size()), options_.refererUrl,
                                  cookies_.HeaderFor(url)};
-    const std::string request = BuildRequestHead(url, parts) + body.toStdString();
+    std::string request = BuildRequestHead(url, parts); // with room for the body
+    request.append(body.constData(), static_cast<std::size_t>(body.size()));
     const auto use =
         kind == RequestHeadParts::Kind::FormPost ? ConnectionUse::New : ConnectionUse::ReuseOpen;
     // A site that sends a byte just inside each read time-out would otherwise never finish.
