@@ -2,8 +2,8 @@
 # Installs the program with its installer, silently, into a Wine prefix of its own, starts the
 # installed program in a virtual X server and runs one device lookup against the demo site (the
 # Linux build of it, on the port the program asks): the pane must show the site's GBK rows
-# decoded. The list window has its Start-menu entry, looks up a list of two against the same site
-# and exports it as a workbook. With --screenshot it saves the main window after the lookup to
+# decoded. The list window and the watch have their Start-menu entries; the list window looks up
+# a list of two against the same site and exports it as a workbook. With --screenshot it saves the main window after the lookup to
 # docs/windows.png.
 #   tools/windows/check-installer.sh INSTALLER DEMO_SITE [--screenshot]
 set -euo pipefail
@@ -34,15 +34,21 @@ menu=$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/青石寻机通/*
 echo "Start menu: $menu"
 [[ $menu == *青石寻机通.lnk* && $menu == *Uninstall.lnk* ]] ||
     { echo "FAIL: no Start-menu entries for the program and its uninstaller" >&2; exit 1; }
-# The list window's entry starts the installed xunjitong-list.exe, whose icon it shows.
-list_program="$(dirname "$program")/xunjitong-list.exe"
-list_entry=$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/青石寻机通/青石寻机通 · 批量查询.lnk')
-[[ -f $list_program && -n $list_entry ]] ||
-    { echo "FAIL: no xunjitong-list.exe or no Start-menu entry 青石寻机通 · 批量查询" >&2; exit 1; }
-python3 -c 'import sys; d = open(sys.argv[1], "rb").read()
+# The list window's and the watch's entries start their installed programs, whose icons they show.
+entry_starts() { # PROGRAM ENTRY-NAME
+    local exe entry
+    exe="$(dirname "$program")/$1.exe"
+    entry=$(find "$WINEPREFIX/drive_c" -path "*/Start Menu/Programs/青石寻机通/$2.lnk")
+    [[ -f $exe && -n $entry ]] ||
+        { echo "FAIL: no $1.exe or no Start-menu entry $2" >&2; exit 1; }
+    python3 -c 'import sys; d = open(sys.argv[1], "rb").read()
 sys.exit(not any(sys.argv[2].encode(e) in d for e in ("ascii", "utf-16-le")))' \
-    "$list_entry" 'xunjitong\xunjitong-list.exe' ||
-    { echo "FAIL: the entry 青石寻机通 · 批量查询 does not start xunjitong-list.exe" >&2; exit 1; }
+        "$entry" "xunjitong\\$1.exe" ||
+        { echo "FAIL: the entry $2 does not start $1.exe" >&2; exit 1; }
+}
+entry_starts xunjitong-list "青石寻机通 · 批量查询"
+entry_starts xunjitong-watch "青石寻机通 · 动态提醒"
+list_program="$(dirname "$program")/xunjitong-list.exe"
 # The console program sits beside the window's, started from a console: no entry of its own.
 [[ -f "$(dirname "$program")/xunjitong-batch.exe" ]] ||
     { echo "FAIL: the installer put no xunjitong-batch.exe beside the program" >&2; exit 1; }
