@@ -13,7 +13,7 @@ fuzz_build=${FUZZ_BUILD:-build-fuzzing}
 coverage_build=${COVERAGE_BUILD:-build-fuzz-coverage}
 max_runs=${MAX_RUNS:-10000000}
 seconds=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')
-read -r -a targets <<<"${FUZZ_TARGETS:-matcher_fuzzer parsers_fuzzer reply_fuzzer xlsx_list_fuzzer list_fuzzer resume_fuzzer journal_fuzzer}"
+read -r -a targets <<<"${FUZZ_TARGETS:-matcher_fuzzer parsers_fuzzer reply_fuzzer xlsx_list_fuzzer list_fuzzer resume_fuzzer journal_fuzzer sheet_fuzzer}"
 profdata=$(command -v llvm-profdata-14 || command -v llvm-profdata)
 cov=$(command -v llvm-cov-14 || command -v llvm-cov)
 
