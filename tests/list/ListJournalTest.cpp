@@ -865,6 +865,66 @@ TEST_F(JournalWrites, AListKilledWhileReplacedIsTheOldOrTheNew) {
     EXPECT_TRUE(finished) << "the replace was never let finish";
 }
 
+const char kExportSite[] = "XJT_EXPORT_SITE";
+const char kExportRoot[] = "XJT_EXPORT_ROOT";
+const char kExportTable[] = "XJT_EXPORT_TABLE";
+
+// A window exporting its first record while its last one is being written, killed as the export
+// is marked (before the last record is on the window), in a process of its own.
+TEST(ExportedWhileWrittenChild, DISABLED_Window) {
+    const QString siteAddress = qEnvironmentVariable(kExportSite);
+    if (siteAddress.isEmpty())
+        GTEST_SKIP()
+            << "started only by JournalWrites.AnExportMadeWhileARecordIsWrittenDoesNotHoldIt";
+    ListWindow window({siteAddress, batch::test::kServiceBase}, qEnvironmentVariable(kExportRoot));
+    window.pauseBox->setValue(0);
+    window.show();
+    window.PasteList(Devices(2).join(u'\n'));
+    const QString table = qEnvironmentVariable(kExportTable);
+    QThread* const windowThread = QThread::currentThread();
+    std::atomic<int> written{0};
+    const BeforeEverySync exportMeanwhile([&] {
+        if (QThread::currentThread() == windowThread || ++written < 2)
+            return;
+        QMetaObject::invokeMethod(&window, [&] { window.ExportTo(table); });
+        const QString marker = QDir(window.Journal()->Folder()).filePath("exported.txt");
+        QDeadlineTimer deadline(20s);
+        while (!QFile::exists(marker) && !deadline.hasExpired())
+            QThread::msleep(1);
+        std::_Exit(QFile::exists(marker) ? 9 : 3);
+    });
+    window.Start();
+    QTest::qWait(120000);
+}
+
+// An export made while the last record is written holds only what the window showed: killed
+// then, the run is offered again with every record, never taken for exported and removed.
+TEST_F(JournalWrites, AnExportMadeWhileARecordIsWrittenDoesNotHoldIt) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kExportSite), site->Base());
+    environment.insert(QString::fromLatin1(kExportRoot), JournalRoot());
+    const QString table = Path(QStringLiteral("out.csv"));
+    environment.insert(QString::fromLatin1(kExportTable), table);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ExportedWhileWrittenChild.DISABLED_Window"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 9) << "the child was not killed as the export was marked";
+    EXPECT_EQ(ReadFile(table).count("\r\n"), 2) << "the header and the first record";
+
+    const auto window = MakeWindow();
+    AnswerBoxes answer({QMessageBox::Yes});
+    ASSERT_TRUE(window->OfferKeptRun());
+    EXPECT_TRUE(answer.texts.value(0).startsWith(
+        QStringLiteral("上次的查询已经查完，结果还没有导出。打开它吗？\n")))
+        << answer.texts.value(0).toStdString();
+    EXPECT_EQ(window->Model().DoneCount(), 2);
+}
+
 #ifndef _WIN32
 // The disk fills while the list is replaced (the system's file size limit, which fails a write
 // part way as a full disk does): the list stays the old one, on the disk and in the journal, and
