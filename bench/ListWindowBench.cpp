@@ -423,13 +423,23 @@ int SlowSync(int rows, int syncMs) {
     const auto site = SampleRowsSite(std::chrono::milliseconds(0));
     QTemporaryDir dir;
     const QString list = ListFile(dir, rows);
+    // Taking a list writes its run's files on the window's thread, once.
+    double taking = 0;
+    {
+        list::ListWindow window({QStringLiteral("http://127.0.0.1:9/"), kServiceBase},
+                                dir.filePath(QStringLiteral("taken")));
+        const auto start = Clock::now();
+        window.OpenList(list);
+        taking = Millis(Clock::now() - start).count();
+    }
     std::unique_ptr<TurnGaps> gaps;
     const double perLookup =
         WindowRun(QString::fromStdString(site->BaseUrl()), list, dir, rows,
                   [&](list::ListWindow&) { gaps = std::make_unique<TurnGaps>(); });
     std::printf("%d rows, every sync to the disk %d ms slower: %.0f us per lookup; longest gap "
-                "between two turns of the window's events %.1f ms\n",
-                rows, syncMs, perLookup, gaps->Longest());
+                "between two turns of the window's events %.1f ms during the run; the list "
+                "taken in %.0f ms\n",
+                rows, syncMs, perLookup, gaps->Longest(), taking);
     return 0;
 }
 
