@@ -35,7 +35,7 @@ public:
 
     // Starts a lookup; false, and nothing done, while one is in flight.
     bool Start(const QString& identifier, IdentifierKind kind);
-    // True from Start until Finished has been delivered.
+    // True from Start until Finished (or NotStored, or Failed) has been delivered.
     bool Busy() const { return busy_; }
     // Abandons the lookup in flight, if any.
     void Stop();

@@ -66,7 +66,7 @@ public:
 
     // Empty on success, otherwise what went wrong.
     QString Append(const BatchRecord& record);
-    // Appends the record and syncs it, without counting it: the one call that touches the file
+    // Appends the record and syncs it, without counting it: the one call that changes the file
     // once the journal is open, so it may run on a thread of its own, one record at a time, while
     // the owner's thread reads what is counted. Empty on success, otherwise what went wrong.
     QString Write(const BatchRecord& record);
