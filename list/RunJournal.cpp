@@ -71,8 +71,12 @@ QString ExportedText(const QString& path, qint64 recordBytes) {
 // count (as an earlier version wrote it) holds them all.
 bool ExportHoldsAll(const QString& folder, qint64 recordBytes) {
     const QString marker = QDir(folder).filePath(kExportedFile);
+    // A path and a number; anything larger is none of ours, and the run is offered.
+    constexpr qint64 kLargestMarker = 64 * 1024;
+    if (!QFile::exists(marker) || QFileInfo(marker).size() > kLargestMarker)
+        return false;
     QString error;
-    const QString text = QFile::exists(marker) ? ReadText(marker, false, error) : QString();
+    const QString text = ReadText(marker, false, error);
     if (text.isEmpty() || !error.isEmpty())
         return false;
     const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
