@@ -717,7 +717,7 @@ TEST_F(JournalWrites, ClosingDuringAWriteWaitsForItAndKeepsTheRecord) {
     QThread* const windowThread = QThread::currentThread();
     const BeforeEverySync hold([&] {
         if (QThread::currentThread() != windowThread && !held.exchange(true))
-            released.wait();
+            released.wait_for(60s);
     });
     const QStringList devices = Devices(3);
     auto window = MakeWindow();
