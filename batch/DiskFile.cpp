@@ -21,6 +21,11 @@ namespace xjt::batch {
 
 namespace {
 
+std::function<void()>& BeforeSync() {
+    static std::function<void()> wait;
+    return wait;
+}
+
 QString PartPath(const QString& path) {
     return path + QStringLiteral(".part");
 }
@@ -89,6 +94,8 @@ bool WriteAll(Handle handle, QByteArrayView bytes) {
 }
 
 bool Sync(Handle handle) {
+    if (BeforeSync())
+        BeforeSync()();
     return FlushFileBuffers(handle);
 }
 
@@ -104,7 +111,7 @@ bool CutTo(Handle handle, qint64 size) {
     LARGE_INTEGER end{};
     end.QuadPart = size;
     return SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle) &&
-           FlushFileBuffers(handle);
+           Sync(handle);
 }
 
 bool CloseNative(Handle handle) {
@@ -140,6 +147,8 @@ bool WriteAll(Handle handle, QByteArrayView bytes) {
 }
 
 bool Sync(Handle handle) {
+    if (BeforeSync())
+        BeforeSync()();
     return fsync(handle) == 0;
 }
 
@@ -149,7 +158,7 @@ bool AtEnd(Handle, qint64) {
 }
 
 bool CutTo(Handle handle, qint64 size) {
-    return ftruncate(handle, size) == 0 && fsync(handle) == 0;
+    return ftruncate(handle, size) == 0 && Sync(handle);
 }
 
 bool CloseNative(Handle handle) {
@@ -196,6 +205,10 @@ private:
 };
 
 } // namespace
+
+void SetBeforeSync(std::function<void()> wait) {
+    BeforeSync() = std::move(wait);
+}
 
 std::optional<FileIdentity> IdentityOf(const QString& path) {
 #ifdef _WIN32
@@ -379,7 +392,7 @@ QString RecordFile::Replace(const std::function<QString(const Writer&)>& produce
     const QString folder = QFileInfo(path_).absolutePath();
     HandleGuard directory(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC));
     if (directory.Ok())
-        fsync(directory.get());
+        Sync(directory.get());
 #endif
     return Remember();
 }

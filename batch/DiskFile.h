@@ -41,6 +41,11 @@ QString RealPath(const QString& path);
 // lives; empty and an error text when another run holds it.
 std::unique_ptr<FileLock> LockOutput(const QString& path, QString& error);
 
+// Called before each sync of written bytes to the disk (fsync, FlushFileBuffers), on the thread
+// that syncs: a benchmark makes it wait, as a loaded disk does. Nothing unless set; set while no
+// file is being synced.
+void SetBeforeSync(std::function<void()> wait);
+
 // Told while a file another program holds open (Excel, on Windows) is waited for.
 using WaitNotice = std::function<void(const QString&)>;
 

@@ -35,6 +35,9 @@ LookupRun::LookupRun(LookupSite site, RunQueue& queue, QObject* parent)
     });
     connect(&worker_, &LookupWorker::Finished, this, &LookupRun::LookupFinished);
     connect(&worker_, &LookupWorker::Failed, this, &LookupRun::LookupFailed);
+    connect(&worker_, &LookupWorker::NotStored, this,
+            [this](const BatchRecord&, const QString& error) { LookupNotStored(error); });
+    worker_.SetStore([this](const BatchRecord& record) { return queue_.Store(record); });
 }
 
 std::chrono::milliseconds LookupRun::Waited() const {
@@ -128,7 +131,7 @@ void LookupRun::Step() {
             return;
         }
         if (next->skip) {
-            if (!KeepRecord(SkippedRecord(*next)))
+            if (!KeepRecord(SkippedRecord(*next), false))
                 return;
             continue;
         }
@@ -150,10 +153,13 @@ void LookupRun::LookUpNext(const QueuedLookup& lookup) {
     emit LookupStarted(lookup);
 }
 
-bool LookupRun::KeepRecord(const BatchRecord& record) {
+bool LookupRun::KeepRecord(const BatchRecord& record, bool stored) {
     QString error;
     try {
-        error = queue_.Keep(record);
+        if (!stored)
+            error = queue_.Store(record);
+        if (error.isEmpty())
+            error = queue_.Keep(record);
     } catch (const std::exception& failure) {
         // No memory, say: the record is not kept, and the run ends saying why.
         error = QStringLiteral("无法保存 %1 的查询结果（%2），已停止")
@@ -178,7 +184,7 @@ void LookupRun::LookupFinished(const BatchRecord& record) {
         Finish(End::Stopped);
         return;
     }
-    if (!KeepRecord(record))
+    if (!KeepRecord(record, true))
         return;
     if (batch::Answered(record)) {
         ++answered_;
@@ -218,6 +224,17 @@ void LookupRun::LookupFailed(const QString& reason) {
     queue_.Abandoned(lookup);
     emit KeepFailed(QStringLiteral("查询 %1 时出错（%2），已停止；查完的结果都已保存")
                         .arg(lookup.identifier, reason));
+    Finish(End::KeepFailed);
+}
+
+// The record could not be put on the disk (a full disk, say): the identifier waits again and the
+// run ends, saying why; once there is room, the next run asks it again.
+void LookupRun::LookupNotStored(const QString& error) {
+    waitTimer_.stop();
+    const QueuedLookup lookup = *inFlight_;
+    inFlight_.reset();
+    queue_.Abandoned(lookup);
+    emit KeepFailed(error);
     Finish(End::KeepFailed);
 }
 

@@ -31,18 +31,26 @@ public:
     virtual std::optional<QueuedLookup> Next() = 0;
     // Its lookup starts now.
     virtual void Started(const QueuedLookup& lookup) = 0;
-    // Its lookup was abandoned by a stop: it waits again.
+    // Its lookup was abandoned by a stop, or its record could not be stored: it waits again.
     virtual void Abandoned(const QueuedLookup& lookup) = 0;
-    // Keeps a record for good (a table, a journal); empty, or why it could not be kept: the run
-    // then ends, and the front-end leaves the identifier waiting.
+    // Puts a record on the disk before the owner's thread sees it (a journal's synced write):
+    // called on the run's worker thread right after the lookup (a skipped identifier's on the
+    // owner's thread), one record at a time, so it may touch only what the owner's thread leaves
+    // alone meanwhile. Empty, or why not: the run then ends and the identifier waits again
+    // (Abandoned). Nothing by default.
+    virtual QString Store(const BatchRecord&) { return {}; }
+    // Keeps a record for good (a table, a journal) on the owner's thread, once stored; empty, or
+    // why it could not be kept: the run then ends, and the front-end leaves the identifier
+    // waiting.
     virtual QString Keep(const BatchRecord& record) = 0;
 };
 
 // The run over a list that both front-ends drive: the identifiers looked up one at a time on a
-// worker thread, in the queue's order, with a pause between lookups; each record kept before the
-// next lookup starts. Started, paused, continued and stopped from the owner's thread, whose
-// events go on meanwhile. A site that fails `kFailuresInARow` lookups in a row (no answer, no
-// token) pauses the run, ends it, or is let be, as the front-end chose.
+// worker thread, in the queue's order, with a pause between lookups; each record stored (on the
+// worker thread) and kept before the next lookup starts. Started, paused, continued and stopped
+// from the owner's thread, whose events go on meanwhile. A site that fails `kFailuresInARow`
+// lookups in a row (no answer, no token) pauses the run, ends it, or is let be, as the front-end
+// chose.
 class LookupRun : public QObject {
     Q_OBJECT
 public:
@@ -108,7 +116,8 @@ private:
     void LookUpNext(const QueuedLookup& lookup);
     void LookupFinished(const BatchRecord& record);
     void LookupFailed(const QString& reason);
-    bool KeepRecord(const BatchRecord& record);
+    void LookupNotStored(const QString& error);
+    bool KeepRecord(const BatchRecord& record, bool stored);
     void EnterPaused();
     void Finish(End end);
 

@@ -32,8 +32,13 @@ bool LookupWorker::Start(const QString& identifier, IdentifierKind kind) {
             // Queued to the owner's thread; dropped with the worker if it is gone by then.
             try {
                 BatchRecord record = LookUp(identifier, kind, site_, StopFlag(stop_));
+                // On the disk before the owner sees it: a record the owner shows is never lost.
+                QString notStored;
+                if (store_ && record.outcome != LookupOutcome::Abandoned)
+                    notStored = store_(record);
                 QMetaObject::invokeMethod(
-                    this, [this, record = std::move(record)] { Deliver(record); },
+                    this,
+                    [this, record = std::move(record), notStored] { Deliver(record, notStored); },
                     Qt::QueuedConnection);
             } catch (const std::exception& failure) {
                 const QString reason = QString::fromLocal8Bit(failure.what());
@@ -55,9 +60,12 @@ void LookupWorker::DeliverFailure(const QString& reason) {
     emit Failed(reason);
 }
 
-void LookupWorker::Deliver(const BatchRecord& record) {
+void LookupWorker::Deliver(const BatchRecord& record, const QString& notStored) {
     busy_ = false;
-    emit Finished(record);
+    if (notStored.isEmpty())
+        emit Finished(record);
+    else
+        emit NotStored(record, notStored);
 }
 
 } // namespace xjt::batch

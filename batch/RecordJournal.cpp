@@ -131,6 +131,7 @@ QString RecordJournal::ReadBack() {
                                       : QStringLiteral("：%1 会重新查询").arg(back.tornIdentifier));
     if (!failed_.isEmpty())
         notes_ << QStringLiteral("输出文件里有%1个号码上次查询失败，重新查询").arg(failed_.size());
+    counted_ = back.kept;
     return file_.Adopt(back.kept);
 }
 
@@ -149,11 +150,24 @@ void RecordJournal::Index(const QString& identifier, bool answered, qint64 offse
 }
 
 QString RecordJournal::Append(const BatchRecord& record) {
+    if (const QString error = Write(record); !error.isEmpty())
+        return error;
+    Add(record);
+    return {};
+}
+
+QString RecordJournal::Write(const BatchRecord& record) {
     const qint64 offset = file_.Size();
     if (const QString error = file_.Append(JsonLine(record)); !error.isEmpty())
         return error;
-    Index(record.identifier, Answered(record), offset);
+    writtenAt_ = offset;
+    writtenEnd_ = file_.Size();
     return {};
+}
+
+void RecordJournal::Add(const BatchRecord& record) {
+    Index(record.identifier, Answered(record), writtenAt_);
+    counted_ = writtenEnd_;
 }
 
 QString RecordJournal::ForEach(const RecordVisitor& visit) const {

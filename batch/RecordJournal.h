@@ -44,6 +44,9 @@ JournalReadBack ReadJournalBack(QIODevice& file);
 // A run's records as JSON lines in a file of their own, each appended and synced to the disk
 // before Append returns, so that a table made from them (the .xlsx) can always be made again.
 // An identifier looked up again keeps its place: its newest record stands where the first was.
+// A record is written (to the disk) and then counted (in what the journal holds); Append does
+// both, and a front-end that keeps its own thread free of the disk writes on another and counts
+// on its own (Write, then Add).
 class RecordJournal {
 public:
     // A new, empty journal; with `resume`, the records of an existing one read back. A last line
@@ -63,6 +66,14 @@ public:
 
     // Empty on success, otherwise what went wrong.
     QString Append(const BatchRecord& record);
+    // Appends the record and syncs it, without counting it: the one call that changes the file
+    // once the journal is open, so it may run on a thread of its own, one record at a time, while
+    // the owner's thread reads what is counted. Empty on success, otherwise what went wrong.
+    QString Write(const BatchRecord& record);
+    // Counts the record Write wrote last, on the owner's thread (after Write has returned there).
+    void Add(const BatchRecord& record);
+    // The file's bytes up to the end of the last record counted.
+    qint64 CountedBytes() const { return counted_; }
     // Calls `visit` with each identifier's newest record, in the order the identifiers came
     // first; reads one record at a time. Empty on success, otherwise what went wrong.
     QString ForEach(const RecordVisitor& visit) const;
@@ -79,6 +90,9 @@ private:
     QHash<QString, qsizetype> slots_; // identifier -> its index in offsets_
     QSet<QString> failed_;            // identifiers whose newest record is a failed lookup
     QStringList notes_;
+    qint64 counted_ = 0;
+    qint64 writtenAt_ = 0; // the offset of the record Write wrote last
+    qint64 writtenEnd_ = 0;
 };
 
 } // namespace xjt::batch

@@ -25,6 +25,10 @@
 //                                           page is page_kib KiB of rows (0: the demo's page;
 //                                           9216 by default), the site in a process of its own
 //                                           (Linux)
+//   xjt_list_bench sync [rows] [sync_ms]    the longest gap between two turns of the window's
+//                                           events during a run whose every sync to the disk
+//                                           (the journal's records) first waits sync_ms (100 by
+//                                           default, 200 rows), as on a loaded disk
 //   xjt_list_bench open [rows] [columns]    a workbook of rows × columns of distinct strings
 //                                           (shared, as Excel writes them; 50,000 × 30 by
 //                                           default) opened: how long, and the longest gap
@@ -33,6 +37,7 @@
 // Defaults: 2000 rows, no delay, 5 runs.
 
 #include "BatchTiming.h"
+#include "batch/DiskFile.h"
 #include "batch/XlsxList.h"
 #include "list/ListWindow.h"
 #include "tools/demosite/DemoPages.h"
@@ -66,6 +71,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace xjt::bench {
@@ -411,6 +417,32 @@ int Sort(int rows) {
     return 0;
 }
 
+int SlowSync(int rows, int syncMs) {
+    batch::SetBeforeSync(
+        [syncMs] { std::this_thread::sleep_for(std::chrono::milliseconds(syncMs)); });
+    const auto site = SampleRowsSite(std::chrono::milliseconds(0));
+    QTemporaryDir dir;
+    const QString list = ListFile(dir, rows);
+    // Taking a list writes its run's files on the window's thread, once.
+    double taking = 0;
+    {
+        list::ListWindow window({QStringLiteral("http://127.0.0.1:9/"), kServiceBase},
+                                dir.filePath(QStringLiteral("taken")));
+        const auto start = Clock::now();
+        window.OpenList(list);
+        taking = Millis(Clock::now() - start).count();
+    }
+    std::unique_ptr<TurnGaps> gaps;
+    const double perLookup =
+        WindowRun(QString::fromStdString(site->BaseUrl()), list, dir, rows,
+                  [&](list::ListWindow&) { gaps = std::make_unique<TurnGaps>(); });
+    std::printf("%d rows, every sync to the disk %d ms slower: %.0f us per lookup; longest gap "
+                "between two turns of the window's events %.1f ms during the run; the list "
+                "taken in %.0f ms\n",
+                rows, syncMs, perLookup, gaps->Longest(), taking);
+    return 0;
+}
+
 int Open(int rows, int columns) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("wide.xlsx"));
@@ -521,11 +553,13 @@ int main(int argc, char** argv) {
         return xjt::bench::Paste(argc > 2 ? rows : 100000);
     if (std::strcmp(mode, "sort") == 0)
         return xjt::bench::Sort(rows);
+    if (std::strcmp(mode, "sync") == 0)
+        return xjt::bench::SlowSync(argc > 2 ? rows : 200, third >= 0 ? third : 100);
     if (std::strcmp(mode, "open") == 0)
         return xjt::bench::Open(argc > 2 ? rows : 50000, third > 0 ? third : 30);
     if (std::strcmp(mode, "time") == 0)
         return xjt::bench::Time(rows, third > 0 ? third : 5);
-    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll|paste|sort|open|pages "
+    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll|paste|sort|sync|open|pages "
                          "[rows] [delay_ms|runs|columns|kib]\n");
     return 2;
 }

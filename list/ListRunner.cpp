@@ -38,20 +38,29 @@ void ListRunner::Abandoned(const QueuedLookup&) {
     emit RowEnded(row);
 }
 
+void ListRunner::SetJournal(RunJournal* journal) {
+    const std::lock_guard lock(journalMutex_);
+    journal_ = journal;
+}
+
+// On the run's worker thread.
+QString ListRunner::Store(const BatchRecord& record) {
+    const std::lock_guard lock(journalMutex_);
+    return journal_ ? journal_->Write(record) : QString();
+}
+
+// The record is on the disk: the row and the journal's count take it together.
 QString ListRunner::Keep(const BatchRecord& record) {
     const int row = std::exchange(inFlight_, -1);
-    QString error;
     try {
-        error = journal_ ? journal_->Append(record) : QString();
+        if (journal_)
+            journal_->Add(record);
     } catch (const std::exception& failure) {
-        error = QStringLiteral("无法保存 %1 的查询结果（%2），已停止")
-                    .arg(record.identifier, QString::fromLocal8Bit(failure.what()));
-    }
-    if (!error.isEmpty()) {
-        // A record that is not kept would be lost to a crash: the row is asked again later.
+        // Not counted, the record would be left out of an export: the row is asked again later.
         model_.SetWaiting(row);
         emit RowEnded(row);
-        return error;
+        return QStringLiteral("无法保存 %1 的查询结果（%2），已停止")
+            .arg(record.identifier, QString::fromLocal8Bit(failure.what()));
     }
     model_.SetDone(row, record);
     emit RowEnded(row);

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 
 namespace xjt::list {
@@ -14,9 +15,10 @@ namespace xjt::list {
 class RunJournal;
 
 // The window's side of the core run (batch::LookupRun): the waiting rows of the list looked up
-// in order on the run's worker thread, each record in the journal before the next lookup starts
-// and then posted to the row. The window's events, boxes included, go on during every lookup.
-// A site that fails five lookups in a row pauses the run (继续 goes on).
+// in order on the run's worker thread, each record written to the journal and synced there, on
+// that thread, then posted to the row and counted in the journal together, before the next
+// lookup starts. The window's events, boxes included, go on during every lookup and every write
+// to the disk. A site that fails five lookups in a row pauses the run (继续 goes on).
 class ListRunner : public QObject, private batch::RunQueue {
     Q_OBJECT
 public:
@@ -24,7 +26,9 @@ public:
 
     ListRunner(ListModel& model, batch::LookupSite site, QObject* parent = nullptr);
 
-    void SetJournal(RunJournal* journal) { journal_ = journal; }
+    // The journal the records go to; set while no lookup is in flight, or (with none, as the
+    // window goes) once the record being written is on the disk, which it waits for.
+    void SetJournal(RunJournal* journal);
     void SetPause(std::chrono::milliseconds pause) { run_.SetPause(pause); }
     // How long a lookup waits before the window says it waits for the site (a test's short one).
     void SetLongWait(std::chrono::milliseconds wait) { run_.SetLongWait(wait); }
@@ -64,9 +68,12 @@ private:
     std::optional<batch::QueuedLookup> Next() override;
     void Started(const batch::QueuedLookup& lookup) override;
     void Abandoned(const batch::QueuedLookup& lookup) override;
+    QString Store(const batch::BatchRecord& record) override;
     QString Keep(const batch::BatchRecord& record) override;
 
     ListModel& model_;
+    // Before run_: its worker may store a record until it is gone.
+    std::mutex journalMutex_; // held while a record is written
     RunJournal* journal_ = nullptr;
     batch::LookupRun run_;
     int inFlight_ = -1;

@@ -118,7 +118,10 @@ void ListWindow::FitInto(const QRect& available) {
     resize(std::min(960, room.width()), std::min(600, room.height()));
 }
 
-ListWindow::~ListWindow() = default;
+ListWindow::~ListWindow() {
+    // The record being written goes on the disk before the journal goes.
+    runner_->SetJournal(nullptr);
+}
 
 void ListWindow::BuildControls() {
     openButton = Button(QStringLiteral("打开(&O)…"), QStringLiteral("打开清单"), this);

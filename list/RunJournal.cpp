@@ -1,13 +1,12 @@
 #include "RunJournal.h"
 #include "batch/SystemError.h"
 
-#include "batch/OutputTable.h"
+#include "batch/DiskFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -57,16 +56,33 @@ QString ReadText(const QString& path, bool optional, QString& error) {
     return QString::fromUtf8(file.readAll());
 }
 
+// The file is the old one or the new one after a crash or a power cut, never a torn one.
 QString WriteText(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return CannotWriteMessage(QDir::toNativeSeparators(path),
-                                  FileErrorWords(file.errorString()));
-    file.write(text.toUtf8());
-    if (!file.commit())
-        return CannotWriteMessage(QDir::toNativeSeparators(path),
-                                  FileErrorWords(file.errorString()));
-    return {};
+    return RecordFile(path, {}).Replace(text.toUtf8());
+}
+
+// What exported.txt says: where to, and how many of the journal's bytes the export held.
+QString ExportedText(const QString& path, qint64 recordBytes) {
+    return QDir::toNativeSeparators(path) + u'\n' + QString::number(recordBytes) + u'\n';
+}
+
+// True when the export exported.txt names holds every record of a journal of `recordBytes`:
+// a record written while the export was made, or after it, is in none. A marker without the
+// count (as an earlier version wrote it) holds them all.
+bool ExportHoldsAll(const QString& folder, qint64 recordBytes) {
+    const QString marker = QDir(folder).filePath(kExportedFile);
+    // A path and a number; anything larger is none of ours, and the run is offered.
+    constexpr qint64 kLargestMarker = 64 * 1024;
+    if (!QFile::exists(marker) || QFileInfo(marker).size() > kLargestMarker)
+        return false;
+    QString error;
+    const QString text = ReadText(marker, false, error);
+    if (text.isEmpty() || !error.isEmpty())
+        return false;
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    bool counted = false;
+    const qint64 held = lines.value(1).toLongLong(&counted);
+    return !counted || held == recordBytes;
 }
 
 // The folders are named by the time they were made, in milliseconds.
@@ -86,18 +102,21 @@ RunJournal::Kept Look(const QString& folder) {
     const QStringList identifiers =
         ReadText(dir.filePath(kListFile), false, kept.error).split(u'\n', Qt::SkipEmptyParts);
     kept.total = identifiers.size();
-    kept.exported = QFile::exists(dir.filePath(kExportedFile));
     QFile records(dir.filePath(kRecordsFile));
-    if (!records.exists() || !kept.error.isEmpty())
+    if (!records.exists() || !kept.error.isEmpty()) {
+        kept.exported = kept.error.isEmpty() && ExportHoldsAll(folder, 0);
         return kept;
+    }
     if (!records.open(QIODevice::ReadOnly)) {
         kept.error = ReadFailed(records.fileName(), FileErrorWords(records.errorString()));
         return kept;
     }
+    const JournalReadBack back = ReadJournalBack(records);
     QSet<QString> done;
-    for (const JournalReadBack::Line& line : ReadJournalBack(records).records)
+    for (const JournalReadBack::Line& line : back.records)
         done.insert(line.identifier);
     kept.done = done.size();
+    kept.exported = ExportHoldsAll(folder, back.kept);
     return kept;
 }
 
@@ -217,8 +236,9 @@ QString RunJournal::ReadBack() {
     if (QFileInfo(dir.filePath(kSheetFile)).size() <= kLargestSheet)
         sheet_ = SheetFromJson(ReadText(dir.filePath(kSheetFile), true, sheetError).toUtf8())
                      .value_or(ListSheet());
-    exported_ = dir.exists(kExportedFile);
     records_ = RecordJournal::Open(dir.filePath(kRecordsFile), true, error);
+    if (records_)
+        exported_ = ExportHoldsAll(folder_, records_->CountedBytes());
     return error;
 }
 
@@ -256,25 +276,26 @@ QString RunJournal::SetList(const QStringList& identifiers) {
     return WriteList(identifiers);
 }
 
-QString RunJournal::Append(const BatchRecord& record) {
+QString RunJournal::Write(const BatchRecord& record) {
     if (!records_)
         return QStringLiteral("没有打开的记录文件");
-    if (const QString error = records_->Append(record); !error.isEmpty())
-        return error;
-    // A lookup after the export: the exported table no longer holds every result, and the run
-    // must not pass for done with.
+    return records_->Write(record);
+}
+
+void RunJournal::Add(const BatchRecord& record) {
+    records_->Add(record);
+    // A lookup after the export: the exported table no longer holds every result. The marker's
+    // count already says so; the marker goes too, so that it names only a whole export.
     if (exported_) {
-        const QString marker = QDir(folder_).filePath(kExportedFile);
-        if (!QFile::remove(marker) && QFile::exists(marker))
-            return CannotWriteMessage(QDir::toNativeSeparators(marker), QStringLiteral("无法删除"));
+        QFile::remove(QDir(folder_).filePath(kExportedFile));
         exported_ = false;
     }
-    return {};
 }
 
 QString RunJournal::MarkExported(const QString& path) {
-    if (const QString error = WriteText(QDir(folder_).filePath(kExportedFile),
-                                        QDir::toNativeSeparators(path) + u'\n');
+    const qint64 held = records_ ? records_->CountedBytes() : 0;
+    if (const QString error =
+            WriteText(QDir(folder_).filePath(kExportedFile), ExportedText(path, held));
         !error.isEmpty())
         return error;
     exported_ = true;
@@ -291,8 +312,11 @@ void RunJournal::Remove() {
     QFile removing(folder.filePath(kRemovingFile));
     removing.open(QIODevice::WriteOnly);
     removing.close();
-    for (const QString& name : {kListFile, kSourceFile, kSheetFile, kRecordsFile, kExportedFile})
+    // With what a replace cut short left beside them.
+    for (const QString& name : {kListFile, kSourceFile, kSheetFile, kRecordsFile, kExportedFile}) {
         QFile::remove(folder.filePath(name));
+        QFile::remove(folder.filePath(name + QStringLiteral(".part")));
+    }
     lock_->RemoveWhenReleased();
     lock_.reset();
     QFile::remove(folder.filePath(kRemovingFile));

@@ -15,9 +15,11 @@ namespace xjt::list {
 
 // A window's run on the disk, in a folder of its own under the user's data folder: where the
 // list came from (source.txt), the list (list.txt) and its own rows (sheet.json), every finished
-// lookup (the batch core's RecordJournal, synced before the next lookup starts) and, once the
-// results were exported, where to (exported.txt). A crash, a power cut or a killed process leaves
-// all of it, and the next start can go on with it. A run is kept until its results were exported
+// lookup (the batch core's RecordJournal, synced before the window shows it and so before the
+// next lookup starts) and, once the results were exported, where to and how much of the journal
+// the export held (exported.txt). Each file but the journal is replaced whole (the core's
+// RecordFile::Replace). A crash, a power cut or a killed process leaves all of it, and the next
+// start can go on with it. A run is kept until its results were exported
 // (and every row was looked up) or the user discards it; nothing that cannot be read is ever
 // removed. Each window holds its folder locked (a lock the system drops with the process), so two
 // windows never share one.
@@ -64,7 +66,8 @@ public:
     // How many of the list's identifiers have a record (answered or failed).
     qsizetype DoneCount() const { return records_ ? records_->Count() : 0; }
     bool Finished() const { return !identifiers_.isEmpty() && DoneCount() >= identifiers_.size(); }
-    // True from an export until the next record.
+    // True from an export until the next record counted. On the disk an export holds the records
+    // written up to it, so a record written meanwhile makes the run one to offer again.
     bool Exported() const { return exported_; }
     QStringList Notes() const { return records_ ? records_->Notes() : QStringList(); }
 
@@ -75,7 +78,11 @@ public:
                   const batch::ListSheet& sheet = {});
     // The same run with a longer list (identifiers queued at its end).
     QString SetList(const QStringList& identifiers);
-    QString Append(const batch::BatchRecord& record);
+    // A finished lookup's record, in two halves (batch::RecordJournal::Write and Add): written
+    // and synced, on the thread that looked it up if the caller likes; then counted, on the
+    // window's thread, as the window shows it.
+    QString Write(const batch::BatchRecord& record);
+    void Add(const batch::BatchRecord& record);
     // The results were written to `path`.
     QString MarkExported(const QString& path);
     // The newest record of each identifier, in the order they were first looked up.

@@ -1,13 +1,13 @@
 #include "WatchReport.h"
 
+#include "batch/DiskFile.h"
 #include "batch/XlsxTable.h"
 #include "window/CjkFont.h"
 
+#include <QBuffer>
 #include <QDateTime>
-#include <QDir>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace xjt::watch {
@@ -80,10 +80,6 @@ QString ReportHtml(const Device& device, const std::vector<Check>& checks) {
     return html + QStringLiteral("</body></html>");
 }
 
-QString Failed(const QString& path, const QString& why) {
-    return QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), why);
-}
-
 } // namespace
 
 QString CheckTime(qint64 checkedAtMs) {
@@ -94,11 +90,11 @@ QString CheckTime(qint64 checkedAtMs) {
 
 QString WritePdfReport(const QString& path, const Device& device,
                        const std::vector<Check>& checks) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failed(path, file.errorString());
+    // Made in memory, then replaced whole by the core, as the history's workbook is.
+    QBuffer made;
+    made.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&made);
         pdf.setTitle(QStringLiteral("设备动态报告 ") + device.identifier);
         pdf.setCreator(QStringLiteral("青石寻机通 · 动态提醒"));
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -110,9 +106,8 @@ QString WritePdfReport(const QString& path, const Device& device,
         document.setHtml(ReportHtml(device, checks));
         document.print(&pdf);
     }
-    if (file.error() != QFileDevice::NoError || !file.commit())
-        return Failed(path, file.errorString());
-    return {};
+    made.close();
+    return batch::RecordFile(path, {}).Replace(made.data());
 }
 
 QString WriteXlsxHistory(const QString& path, const HistoryDatabase& history) {

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace xjt::batch::test {
 namespace {
@@ -135,6 +136,49 @@ TEST_F(LookupWorkerTest, ASilenceLongerThanTheSitesReadTimeOutIsANetworkFailure)
     QThread* thread = nullptr;
     const BatchRecord record = Record(worker, QStringLiteral("F2LQ8XJKGRY6"), thread);
     EXPECT_EQ(record.outcome, LookupOutcome::NetworkFailure);
+}
+
+// A record is stored on the worker's thread before it comes back, an abandoned one never; a
+// store that fails brings the record back by NotStored, with why.
+TEST_F(LookupWorkerTest, StoresEachRecordOnItsOwnThreadBeforeItComesBack) {
+    site = std::make_unique<TestSite>();
+    LookupWorker worker(Site());
+    std::vector<QThread*> storedOn;
+    QString failWith;
+    worker.SetStore([&](const BatchRecord& record) {
+        storedOn.push_back(QThread::currentThread());
+        EXPECT_EQ(record.identifier, QStringLiteral("013469002773804"));
+        return failWith;
+    });
+    QThread* thread = nullptr;
+    const BatchRecord stored = Record(worker, QStringLiteral("013469002773804"), thread);
+    ASSERT_EQ(storedOn.size(), 1u) << "the record came back before it was stored";
+    EXPECT_NE(storedOn[0], QThread::currentThread());
+    EXPECT_EQ(stored.outcome, LookupOutcome::Rows);
+
+    failWith = QStringLiteral("磁盘已满");
+    QSignalSpy notStored(&worker, &LookupWorker::NotStored);
+    QSignalSpy finished(&worker, &LookupWorker::Finished);
+    ASSERT_TRUE(worker.Start(QStringLiteral("013469002773804"), IdentifierKind::Device));
+    ASSERT_TRUE(notStored.wait(kBoundMs));
+    EXPECT_EQ(notStored.takeFirst().at(1).toString(), failWith);
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_FALSE(worker.Busy());
+
+    site = std::make_unique<TestSite>(
+        [](const loopback::Request&, int) -> std::optional<loopback::Reply> { return Endless(); });
+    LookupWorker stopped(Site());
+    bool storedAbandoned = false;
+    stopped.SetStore([&](const BatchRecord&) {
+        storedAbandoned = true;
+        return QString();
+    });
+    QSignalSpy stoppedFinished(&stopped, &LookupWorker::Finished);
+    ASSERT_TRUE(stopped.Start(QStringLiteral("F2LQ8XJKGRY6"), IdentifierKind::Device));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site->Requests().size() == 1; }, kBoundMs));
+    stopped.Stop();
+    ASSERT_TRUE(stoppedFinished.wait(kBoundMs));
+    EXPECT_FALSE(storedAbandoned);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Nothing is lost: a killed window leaves its run's journal, and the next start offers to go on
 // with it, asking only for what was not done.
 #include "ListFixture.h"
+#include "batch/DiskFile.h"
 #include "tests/support/ModalBoxes.h"
 
 #include <QAbstractButton>
@@ -16,9 +17,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSysInfo>
+#include <QThread>
 
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <future>
 #include <random>
 
 #ifndef _WIN32
@@ -650,6 +656,304 @@ TEST_F(KeptRuns, AListThatCannotBeKeptLeavesTheWindowAndItsJournalAgreeing) {
     const QString out = Path(QStringLiteral("out.csv"));
     ASSERT_TRUE(window->ExportTo(out));
     EXPECT_EQ(ReadFile(out).count("\r\n"), 3);
+}
+#endif
+
+// Runs `before` before every sync to the disk while it lives; made before the windows of a test
+// and gone after them, so that no sync runs while it is set or reset.
+class BeforeEverySync {
+public:
+    explicit BeforeEverySync(std::function<void()> before) {
+        batch::SetBeforeSync(std::move(before));
+    }
+    ~BeforeEverySync() { batch::SetBeforeSync({}); }
+    BeforeEverySync(const BeforeEverySync&) = delete;
+    BeforeEverySync& operator=(const BeforeEverySync&) = delete;
+};
+
+using JournalWrites = ListTest;
+
+// However long the disk takes, the window's events go on: a run's records are written and synced
+// on the lookups' thread, never on the window's, and each is on the disk when its row shows it.
+TEST_F(JournalWrites, EachRecordIsSyncedOffTheWindowsThreadBeforeItsRowShowsIt) {
+    std::atomic<bool> running{false};
+    std::atomic<int> onWindow{0};
+    std::atomic<int> offWindow{0};
+    QThread* const windowThread = QThread::currentThread();
+    const BeforeEverySync count([&] {
+        if (running.load())
+            ++(QThread::currentThread() == windowThread ? onWindow : offWindow);
+    });
+    const QStringList devices = Devices(4);
+    const auto window = MakeWindow();
+    window->PasteList(devices.join(u'\n'));
+    QStringList notOnTheDisk;
+    QObject::connect(&window->Runner(), &ListRunner::RowEnded, [&](int row) {
+        if (window->Model().Row(row).state != RowState::Done)
+            return;
+        QStringList written;
+        for (const QByteArray& line : JournalLines(*window))
+            if (const auto record = batch::RecordFromJsonLine(line))
+                written << record->identifier;
+        if (!written.contains(devices[row]))
+            notOnTheDisk << devices[row];
+    });
+    running = true;
+    ASSERT_TRUE(RunToEnd(*window));
+    running = false;
+    EXPECT_EQ(window->Model().DoneCount(), 4);
+    EXPECT_EQ(notOnTheDisk, QStringList());
+    EXPECT_EQ(onWindow.load(), 0);
+    EXPECT_EQ(offWindow.load(), 4);
+}
+
+// Closing the window while a record is being synced: the window goes on answering (the question,
+// the close) while the disk is waited on, and closes once the record is on the disk; the next
+// start offers it.
+TEST_F(JournalWrites, ClosingDuringAWriteWaitsForItAndKeepsTheRecord) {
+    std::promise<void> go;
+    const std::shared_future<void> released = go.get_future().share();
+    std::atomic<bool> held{false};
+    QThread* const windowThread = QThread::currentThread();
+    const BeforeEverySync hold([&] {
+        if (QThread::currentThread() != windowThread && !held.exchange(true))
+            released.wait_for(60s);
+    });
+    const QStringList devices = Devices(3);
+    auto window = MakeWindow();
+    // However the test ends, the held sync goes on before the window goes.
+    const auto release = qScopeGuard([&] {
+        if (held.load() && released.wait_for(0s) != std::future_status::ready)
+            go.set_value();
+    });
+    window->PasteList(devices.join(u'\n'));
+    window->Start();
+    ASSERT_TRUE(WaitFor([&] { return held.load(); }, 60s)) << "no record was written";
+    MessageBox::setNextAnswer(MessageBox::Yes); // 要停止查询并关闭窗口吗？
+    EXPECT_FALSE(window->close()) << "closed before the record was on the disk";
+    EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton) << "nothing was asked";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Model().DoneCount(), 0);
+    go.set_value();
+    ASSERT_TRUE(WaitFor([&] { return !window->isVisible(); }, 60s));
+    EXPECT_EQ(window->Model().DoneCount(), 1);
+    window.reset();
+    const std::vector<RunJournal::Kept> kept = RunJournal::FindKept(JournalRoot());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].done, 1);
+    EXPECT_EQ(kept[0].total, 3);
+}
+
+const char kShownSite[] = "XJT_SHOWN_SITE";
+const char kShownRoot[] = "XJT_SHOWN_ROOT";
+const char kShownRow[] = "XJT_SHOWN_ROW";
+
+// The window the parent test kills the moment it shows a row's record, in a process of its own.
+TEST(KilledAsShownChild, DISABLED_Window) {
+    const QString siteAddress = qEnvironmentVariable(kShownSite);
+    if (siteAddress.isEmpty())
+        GTEST_SKIP() << "started only by JournalWrites.AKillAsARowShowsItsRecordKeepsIt";
+    ListWindow window({siteAddress, batch::test::kServiceBase}, qEnvironmentVariable(kShownRoot));
+    window.pauseBox->setValue(0);
+    window.show();
+    window.PasteList(Devices(3).join(u'\n'));
+    const int killRow = qEnvironmentVariableIntValue(kShownRow);
+    QObject::connect(&window.Runner(), &ListRunner::RowEnded, [&](int row) {
+        if (row == killRow && window.Model().Row(row).state == RowState::Done)
+            std::_Exit(9);
+    });
+    window.Start();
+    QTest::qWait(120000);
+}
+
+// Killed the moment the window has a record (the first row's, the last row's): it is in the
+// journal, and so is every row shown before it, and nothing after it.
+TEST_F(JournalWrites, AKillAsARowShowsItsRecordKeepsIt) {
+    for (const int killRow : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << "killed as row " << killRow << " showed its record");
+        QDir(JournalRoot()).removeRecursively();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kShownSite), site->Base());
+        environment.insert(QString::fromLatin1(kShownRoot), JournalRoot());
+        environment.insert(QString::fromLatin1(kShownRow), QString::number(killRow));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=KilledAsShownChild.DISABLED_Window"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitCode(), 9) << "the child was not killed as its row showed";
+
+        const auto window = MakeWindow();
+        AnswerBoxes answer({QMessageBox::Yes});
+        ASSERT_TRUE(window->OfferKeptRun());
+        EXPECT_TRUE(answer.texts.value(0).endsWith(QStringLiteral("已查完：%1/3").arg(killRow + 1)))
+            << answer.texts.value(0).toStdString();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(window->Model().Row(row).state == RowState::Done, row <= killRow)
+                << "row " << row;
+    }
+}
+
+const char kReplaceRoot[] = "XJT_REPLACE_ROOT";
+const char kReplaceKillAt[] = "XJT_REPLACE_KILL_AT";
+
+const QStringList kFirstList{QStringLiteral("359000000000001"), QStringLiteral("359000000000002")};
+const QStringList kLongerList = kFirstList + Devices(40);
+
+// A run whose list is then replaced by a longer one, killed before the given sync to the disk of
+// the replacement (from 1), in a process of its own.
+TEST(ReplacedListChild, DISABLED_Journal) {
+    const QString root = qEnvironmentVariable(kReplaceRoot);
+    if (root.isEmpty())
+        GTEST_SKIP() << "started only by JournalWrites.AListKilledWhileReplacedIsTheOldOrTheNew";
+    QString error;
+    const std::unique_ptr<RunJournal> run = RunJournal::Create(root, error);
+    ASSERT_TRUE(run) << error.toStdString();
+    ASSERT_EQ(run->Begin(kFirstList, {}), QString());
+    const int killAt = qEnvironmentVariableIntValue(kReplaceKillAt);
+    std::atomic<int> syncs{0};
+    const BeforeEverySync kill([&] {
+        if (++syncs == killAt)
+            std::_Exit(9);
+    });
+    ASSERT_EQ(run->SetList(kLongerList), QString());
+}
+
+// A list replaced while the window is killed is the old list or the new one, never a torn one,
+// and never the new one before its bytes are on the disk; what the replace left is removed with
+// the run.
+TEST_F(JournalWrites, AListKilledWhileReplacedIsTheOldOrTheNew) {
+    bool finished = false;
+    for (int killAt = 1; !finished && killAt <= 4; ++killAt) {
+        SCOPED_TRACE(testing::Message() << "killed before sync " << killAt);
+        QDir(JournalRoot()).removeRecursively();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kReplaceRoot), JournalRoot());
+        environment.insert(QString::fromLatin1(kReplaceKillAt), QString::number(killAt));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=ReplacedListChild.DISABLED_Journal"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForFinished(60000));
+        finished = child.exitCode() != 9;
+        EXPECT_TRUE(!finished || child.exitCode() == 0) << "the child failed";
+
+        const std::vector<RunJournal::Kept> kept = RunJournal::FindKept(JournalRoot());
+        ASSERT_EQ(kept.size(), 1u);
+        QString error;
+        std::unique_ptr<RunJournal> run = RunJournal::Open(kept[0].folder, error);
+        ASSERT_TRUE(run) << error.toStdString();
+        const QStringList list = run->Identifiers();
+        EXPECT_TRUE(list == kFirstList || list == kLongerList) << list.size() << " identifiers";
+        if (killAt == 1) {
+            EXPECT_EQ(list, kFirstList) << "the new list was in place before it was synced";
+        }
+        if (finished) {
+            EXPECT_EQ(list, kLongerList);
+        }
+        EXPECT_EQ(kept[0].total, list.size());
+        run.reset();
+        ASSERT_EQ(RunJournal::Discard(kept[0].folder), QString());
+        EXPECT_FALSE(QDir(kept[0].folder).exists()) << "the replace left a file behind";
+    }
+    EXPECT_TRUE(finished) << "the replace was never let finish";
+}
+
+const char kExportSite[] = "XJT_EXPORT_SITE";
+const char kExportRoot[] = "XJT_EXPORT_ROOT";
+const char kExportTable[] = "XJT_EXPORT_TABLE";
+
+// A window exporting its first record while its last one is being written, killed as the export
+// is marked (before the last record is on the window), in a process of its own.
+TEST(ExportedWhileWrittenChild, DISABLED_Window) {
+    const QString siteAddress = qEnvironmentVariable(kExportSite);
+    if (siteAddress.isEmpty())
+        GTEST_SKIP()
+            << "started only by JournalWrites.AnExportMadeWhileARecordIsWrittenDoesNotHoldIt";
+    ListWindow window({siteAddress, batch::test::kServiceBase}, qEnvironmentVariable(kExportRoot));
+    window.pauseBox->setValue(0);
+    window.show();
+    window.PasteList(Devices(2).join(u'\n'));
+    const QString table = qEnvironmentVariable(kExportTable);
+    QThread* const windowThread = QThread::currentThread();
+    std::atomic<int> written{0};
+    const BeforeEverySync exportMeanwhile([&] {
+        if (QThread::currentThread() == windowThread || ++written < 2)
+            return;
+        QMetaObject::invokeMethod(&window, [&] { window.ExportTo(table); });
+        const QString marker = QDir(window.Journal()->Folder()).filePath("exported.txt");
+        QDeadlineTimer deadline(20s);
+        while (!QFile::exists(marker) && !deadline.hasExpired())
+            QThread::msleep(1);
+        std::_Exit(QFile::exists(marker) ? 9 : 3);
+    });
+    window.Start();
+    QTest::qWait(120000);
+}
+
+// An export made while the last record is written holds only what the window showed: killed
+// then, the run is offered again with every record, never taken for exported and removed.
+TEST_F(JournalWrites, AnExportMadeWhileARecordIsWrittenDoesNotHoldIt) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kExportSite), site->Base());
+    environment.insert(QString::fromLatin1(kExportRoot), JournalRoot());
+    const QString table = Path(QStringLiteral("out.csv"));
+    environment.insert(QString::fromLatin1(kExportTable), table);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ExportedWhileWrittenChild.DISABLED_Window"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 9) << "the child was not killed as the export was marked";
+    EXPECT_EQ(ReadFile(table).count("\r\n"), 2) << "the header and the first record";
+
+    const auto window = MakeWindow();
+    AnswerBoxes answer({QMessageBox::Yes});
+    ASSERT_TRUE(window->OfferKeptRun());
+    EXPECT_TRUE(answer.texts.value(0).startsWith(
+        QStringLiteral("上次的查询已经查完，结果还没有导出。打开它吗？\n")))
+        << answer.texts.value(0).toStdString();
+    EXPECT_EQ(window->Model().DoneCount(), 2);
+}
+
+#ifndef _WIN32
+// The disk fills while the list is replaced (the system's file size limit, which fails a write
+// part way as a full disk does): the list stays the old one, on the disk and in the journal, and
+// is replaced once there is room.
+TEST_F(JournalWrites, AListReplaceOnAFullDiskLeavesTheOldListUntilThereIsRoom) {
+    QString error;
+    const std::unique_ptr<RunJournal> run = RunJournal::Create(JournalRoot(), error);
+    ASSERT_TRUE(run) << error.toStdString();
+    ASSERT_EQ(run->Begin(kFirstList, {}), QString());
+    const QString list = QDir(run->Folder()).filePath(QStringLiteral("list.txt"));
+    const QByteArray before = ReadFile(list);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = static_cast<rlim_t>(before.size() + 40);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const QString failed = run->SetList(kLongerList);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(failed.contains(QStringLiteral("list.txt"))) << failed.toStdString();
+    EXPECT_EQ(ReadFile(list), before);
+    EXPECT_EQ(run->Identifiers(), kFirstList);
+    EXPECT_EQ(QDir(run->Folder()).entryList(QDir::Files).filter(QStringLiteral(".part")),
+              QStringList());
+
+    ASSERT_EQ(run->SetList(kLongerList), QString());
+    EXPECT_EQ(ReadFile(list), (kLongerList.join(u'\n') + u'\n').toUtf8());
+    EXPECT_EQ(run->Identifiers(), kLongerList);
 }
 #endif
 
