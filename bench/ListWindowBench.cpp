@@ -25,6 +25,11 @@
 //                                           page is page_kib KiB of rows (0: the demo's page;
 //                                           9216 by default), the site in a process of its own
 //                                           (Linux)
+//   xjt_list_bench site [page_kib]         the site of `pages` on its own (9216 KiB pages by
+//                                           default, 0: the demo's), its address on the first
+//                                           line of standard output, until it is ended
+//                                           (tools/measure/large-pages.sh runs the real programs
+//                                           against it)
 //   xjt_list_bench open [rows] [columns]    a workbook of rows × columns of distinct strings
 //                                           (shared, as Excel writes them; 50,000 × 30 by
 //                                           default) opened: how long, and the longest gap
@@ -506,6 +511,13 @@ int main(int argc, char** argv) {
         waitpid(site, nullptr, 0);
         return status;
     }
+    if (std::strcmp(mode, "site") == 0) {
+        const auto site = xjt::bench::LargePageSite(argc > 2 ? std::atoi(argv[2]) : 9216);
+        std::printf("%s\n", site->BaseUrl().c_str());
+        std::fflush(stdout);
+        for (;;)
+            pause();
+    }
 #endif
     QApplication app(argc, argv);
     const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
@@ -525,7 +537,7 @@ int main(int argc, char** argv) {
         return xjt::bench::Open(argc > 2 ? rows : 50000, third > 0 ? third : 30);
     if (std::strcmp(mode, "time") == 0)
         return xjt::bench::Time(rows, third > 0 ? third : 5);
-    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll|paste|sort|open|pages "
+    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll|paste|sort|open|pages|site "
                          "[rows] [delay_ms|runs|columns|kib]\n");
     return 2;
 }
