@@ -40,6 +40,7 @@
 #include "BatchTiming.h"
 #include "batch/XlsxList.h"
 #include "list/ListWindow.h"
+#include "net/LargeBuffers.h"
 #include "tools/demosite/DemoPages.h"
 #include "tools/demosite/DemoSite.h"
 #include "tools/loopback/LoopbackSite.h"
@@ -486,6 +487,8 @@ int Open(int rows, int columns) {
 } // namespace xjt::bench
 
 int main(int argc, char** argv) {
+    // As the programs do, so that the figures are theirs.
+    xjt::ReturnLargeBlocksToTheSystem();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const char* mode = argc > 1 ? argv[1] : "gap";
