@@ -59,8 +59,10 @@ void CollectingPane::Clear() {
     cut_.Restart();
 }
 
+// The line and its break cut apart, as one: a page's whole result is not copied to add a break.
 void CollectingPane::AddLine(const QString& line) {
-    text_ += cut_.Shown(line + QStringLiteral("\r\n"));
+    text_ += cut_.Shown(line);
+    text_ += cut_.Shown(u"\r\n");
 }
 
 void CollectingPane::ReplaceText(const QString& text) {

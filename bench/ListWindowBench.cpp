@@ -29,6 +29,11 @@
 //                                           events during a run whose every sync to the disk
 //                                           (the journal's records) first waits sync_ms (100 by
 //                                           default, 200 rows), as on a loaded disk
+//   xjt_list_bench site [page_kib]          the site of `pages` on its own (9216 KiB pages by
+//                                           default, 0: the demo's), its address on the first
+//                                           line of standard output, until it is ended
+//                                           (tools/measure/large-pages.sh runs the real programs
+//                                           against it)
 //   xjt_list_bench open [rows] [columns]    a workbook of rows × columns of distinct strings
 //                                           (shared, as Excel writes them; 50,000 × 30 by
 //                                           default) opened: how long, and the longest gap
@@ -40,6 +45,7 @@
 #include "batch/DiskFile.h"
 #include "batch/XlsxList.h"
 #include "list/ListWindow.h"
+#include "net/LargeBuffers.h"
 #include "tools/demosite/DemoPages.h"
 #include "tools/demosite/DemoSite.h"
 #include "tools/loopback/LoopbackSite.h"
@@ -513,6 +519,8 @@ int Open(int rows, int columns) {
 } // namespace xjt::bench
 
 int main(int argc, char** argv) {
+    // As the programs do, so that the figures are theirs.
+    xjt::ReturnLargeBlocksToTheSystem();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const char* mode = argc > 1 ? argv[1] : "gap";
@@ -538,6 +546,13 @@ int main(int argc, char** argv) {
         waitpid(site, nullptr, 0);
         return status;
     }
+    if (std::strcmp(mode, "site") == 0) {
+        const auto site = xjt::bench::LargePageSite(argc > 2 ? std::atoi(argv[2]) : 9216);
+        std::printf("%s\n", site->BaseUrl().c_str());
+        std::fflush(stdout);
+        for (;;)
+            pause();
+    }
 #endif
     QApplication app(argc, argv);
     const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
@@ -559,7 +574,7 @@ int main(int argc, char** argv) {
         return xjt::bench::Open(argc > 2 ? rows : 50000, third > 0 ? third : 30);
     if (std::strcmp(mode, "time") == 0)
         return xjt::bench::Time(rows, third > 0 ? third : 5);
-    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll|paste|sort|sync|open|pages "
+    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll|paste|sort|sync|open|pages|site "
                          "[rows] [delay_ms|runs|columns|kib]\n");
     return 2;
 }

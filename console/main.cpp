@@ -6,12 +6,14 @@
 #include "ConsoleOutput.h"
 #include "ExitStatus.h"
 #include "StopSignal.h"
+#include "net/LargeBuffers.h"
 
 #include <QCoreApplication>
 
 using namespace xjt::console;
 
 int main(int argc, char** argv) {
+    xjt::ReturnLargeBlocksToTheSystem();
     FailWritesToAClosedPipe();
     QCoreApplication app(argc, argv);
     BatchOptions defaults;

@@ -2,6 +2,8 @@
 
 #include "OutcomeMarks.h"
 
+#include "lookup/PaneCut.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -29,12 +31,27 @@ ListRow WaitingRow(const QString& identifier) {
 }
 
 // The values of `rows` under `labels`, as ListRow::labelValues holds them; a label the record has
-// twice gets both values, one a line, as in the tables.
-QString JoinedValues(const std::vector<batch::Row>& rows, const QStringList& labels) {
+// twice gets both values, one a line, as in the tables. What a row keeps is bounded whatever the
+// page: each cell at ListModel::kCellUnits, and the row at ListModel::kRowUnits, where the first
+// cell past the bound says so and the rest stay empty; the cuts are marked.
+QString KeptValues(const std::vector<batch::Row>& rows, const QStringList& labels) {
     QStringList cells(labels.size());
     for (const auto& [label, value] : rows) {
         QString& cell = cells[labels.indexOf(label)];
         cell = cell.isEmpty() ? value : cell + u'\n' + value;
+    }
+    qsizetype kept = 0;
+    bool full = false;
+    for (QString& cell : cells) {
+        if (full) {
+            cell.clear();
+            continue;
+        }
+        cell = CutToUnits(cell, ListModel::kCellUnits, ListModel::kCellMark);
+        full = kept + cell.size() > ListModel::kRowUnits;
+        if (full)
+            cell = ListModel::kRowMark.toString();
+        kept += cell.size();
     }
     while (!cells.isEmpty() && cells.back().isEmpty())
         cells.removeLast();
@@ -251,10 +268,12 @@ void ListModel::SetDone(int row, BatchRecord record) {
     ListRow& listRow = rows_[static_cast<std::size_t>(row)];
     Count(listRow, -1);
     listRow.state = RowState::Done;
-    listRow.labelValues = JoinedValues(record.rows, labels_.Labels());
-    record.rows.clear();
-    record.rows.shrink_to_fit();
-    record.paneLines.clear();
+    listRow.labelValues = KeptValues(record.rows, labels_.Labels());
+    // Replaced, not cleared: a cleared list keeps its room, a list shared with another copy of
+    // the record even gets room of its own.
+    record.rows = std::vector<batch::Row>();
+    record.paneLines = QStringList();
+    record.notice = CutToUnits(record.notice, kRowUnits, kCellMark);
     listRow.record = std::move(record);
     Count(listRow, +1);
     RowChanged(row);

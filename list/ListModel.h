@@ -21,8 +21,9 @@ enum class RowState {
 };
 
 // One identifier of the list and, once looked up, its record. The run's journal keeps the record
-// whole; a row keeps only what the table shows, its label values in one string, so that 20,000
-// rows stay small in memory.
+// whole, and the export reads it from there; a row keeps only what the table shows, its label
+// values in one string within ListModel's bounds, so that 20,000 rows stay small in memory
+// whatever pages they came from.
 struct ListRow {
     QString identifier;
     batch::IdentifierKind kind = batch::IdentifierKind::Device;
@@ -41,6 +42,14 @@ public:
     // The row's RowState, whether a Done row's site answered (rows or a notice) or gave rows, and
     // a Done row's batch::RecordKind (-1 for a row not done).
     enum Role { kStateRole = Qt::UserRole, kAnsweredRole, kHasRowsRole, kKindRole };
+
+    // What a row keeps of a record, far above a real page's few dozen short values, so that a
+    // huge page costs a row no more than a few KiB: a cell's value at most kCellUnits code units,
+    // the row's values kRowUnits in all (and a notice as much), each cut marked.
+    static constexpr qsizetype kCellUnits = 256;
+    static constexpr qsizetype kRowUnits = 1024;
+    static constexpr QStringView kCellMark = u"……(过长,全文见导出的表)";
+    static constexpr QStringView kRowMark = u"……(内容过多,其余各列见导出的表)";
 
     explicit ListModel(QObject* parent = nullptr);
 

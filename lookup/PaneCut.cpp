@@ -31,6 +31,17 @@ QStringView WholeCharactersIn(QStringView text, qsizetype units) {
 
 } // namespace
 
+QString CutToUnits(QStringView text, qsizetype units, QStringView mark) {
+    if (text.size() <= units)
+        return text.toString();
+    const QStringView kept = WholeCharactersIn(text, units);
+    QString cut;
+    cut.reserve(kept.size() + mark.size());
+    cut += kept;
+    cut += mark;
+    return cut;
+}
+
 void PaneCut::Restart() {
     *this = PaneCut();
 }

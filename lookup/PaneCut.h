@@ -41,4 +41,8 @@ private:
     bool paneCut_ = false;
 };
 
+// The first `units` code units of `text` (one fewer rather than half a surrogate pair) and
+// `mark`; `text` whole when it fits.
+QString CutToUnits(QStringView text, qsizetype units, QStringView mark);
+
 } // namespace xjt

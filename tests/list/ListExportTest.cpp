@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -84,6 +87,55 @@ TEST_F(ListExport, WorkbookHoldsTheBatchProgramsCellsAndReadsBackAsTheList) {
     EXPECT_EQ(again.identifiers, kDemoIdentifiers);
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".journal")))
         << "the run's own journal is the export's source";
+}
+
+// A page of many long rows: the row keeps of them what its cells show, within its bounds and
+// marked where cut, and holds no rows or pane of its own; the export still has the record.
+TEST_F(ListExport, AHugePagesRowKeepsABoundedTextAndTheExportTheWholeRecord) {
+    const QString model(3 * ListModel::kCellUnits, u'x');
+    demo::Rows rows{{QStringLiteral("型号"), model}};
+    for (int row = 0; row < 300; ++row)
+        rows.emplace_back(QStringLiteral("项目%1").arg(row),
+                          QStringLiteral("值%1").arg(row) + QString(20, u'v'));
+    site = std::make_unique<TestSite>(
+        [&](const loopback::Request&, int number) -> std::optional<loopback::Reply> {
+            if (number == 1)
+                return xjt::test::DeviceRowsPage(rows);
+            return xjt::test::TokenPage(QStringLiteral("t"));
+        });
+    auto window = MakeWindow();
+    window->OpenList(WriteFile(QStringLiteral("one.txt"), "013469002773804\n"));
+    ASSERT_TRUE(RunToEnd(*window));
+
+    const ListModel& table = window->Model();
+    ASSERT_EQ(table.columnCount(), ListModel::kFirstLabel + 301);
+    const auto cell = [&](int label) {
+        return table.index(0, ListModel::kFirstLabel + label).data().toString();
+    };
+    EXPECT_EQ(cell(0), model.first(ListModel::kCellUnits) + ListModel::kCellMark.toString());
+    EXPECT_EQ(cell(1), rows[1].second);
+    int marked = 1;
+    while (marked <= 300 && cell(marked) == rows[static_cast<std::size_t>(marked)].second)
+        ++marked;
+    ASSERT_LT(marked, 300) << "the row's bound is passed";
+    EXPECT_EQ(cell(marked), ListModel::kRowMark.toString());
+    for (int label = marked + 1; label <= 300; ++label)
+        EXPECT_TRUE(cell(label).isEmpty()) << label;
+    const ListRow& row = table.Row(0);
+    EXPECT_LE(row.labelValues.size(),
+              ListModel::kRowUnits + ListModel::kRowMark.size() + table.columnCount());
+    EXPECT_EQ(row.record.rows.capacity(), 0U) << "the journal keeps the rows, not the row";
+    EXPECT_EQ(row.record.paneLines.capacity(), 0);
+
+    ASSERT_TRUE(window->ExportTo(Path(QStringLiteral("huge.jsonl"))));
+    const QJsonArray exported =
+        QJsonDocument::fromJson(ReadFile(Path(QStringLiteral("huge.jsonl"))))
+            .object()
+            .value(QStringLiteral("rows"))
+            .toArray();
+    ASSERT_EQ(exported.size(), 301);
+    EXPECT_EQ(exported[0].toArray()[1].toString(), model);
+    EXPECT_EQ(exported[300].toArray()[1].toString(), rows[300].second);
 }
 
 #ifndef _WIN32
