@@ -2,6 +2,7 @@
 
 #include "BatchLookup.h"
 #include "BatchRecord.h"
+#include "net/ThreadKept.h"
 
 #include <QObject>
 #include <QString>
@@ -44,6 +45,7 @@ private:
     LookupSite site_;
     QThread thread_;
     std::unique_ptr<QObject> onThread_; // the context the lookups run in, living on thread_
+    ThreadKept kept_;                   // what the lookups' requests keep, lent to thread_ for each
     std::atomic<bool> stop_{false};
     bool busy_ = false;
 };
