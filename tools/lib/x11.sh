@@ -103,19 +103,20 @@ xjt_clean_up_on_exit() {
 }
 
 # Starts a site (a program whose first line names its address, http://HOST:PORT/...) and sets
-# XJT_SITE_SAYS to that line once the address takes a connection; fails when that has not come
-# within 10 seconds.
+# XJT_SITE_SAYS to that line once the address takes a connection; fails when it names none within
+# 10 seconds, or its address takes none within about 10 more.
 xjt_start_site() {
     coproc XJT_SITE { exec "$@"; }
     XJT_STARTED+=("$XJT_SITE_PID")
-    read -r -t 10 XJT_SITE_SAYS <&"${XJT_SITE[0]}" || { echo "FAIL: the site did not start"; exit 1; }
+    read -r -t 10 XJT_SITE_SAYS <&"${XJT_SITE[0]}" ||
+        { echo "FAIL: the site did not start"; exit 1; }
     local address
     address=$(grep -o 'http://[^/ ]*' <<<"$XJT_SITE_SAYS" | head -n 1) || true
     address=${address#http://}
     [[ $address == *:* ]] || { echo "FAIL: the site named no address: $XJT_SITE_SAYS"; exit 1; }
     for _ in $(seq 100); do
-        timeout 1 bash -c 'exec 3<>"/dev/tcp/$1/$2"' _ "${address%:*}" "${address##*:}" 2>/dev/null &&
-            return 0
+        timeout 1 bash -c 'exec 3<>"/dev/tcp/$1/$2"' _ "${address%:*}" "${address##*:}" \
+            2>/dev/null && return 0
         sleep 0.1
     done
     echo "FAIL: the site at $address took no connection"
