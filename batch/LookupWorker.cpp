@@ -31,6 +31,7 @@ bool LookupWorker::Start(const QString& identifier, IdentifierKind kind) {
         [this, identifier, kind] {
             // Queued to the owner's thread; dropped with the worker if it is gone by then.
             try {
+                const ThreadKept::Lend lent(kept_);
                 BatchRecord record = LookUp(identifier, kind, site_, StopFlag(stop_));
                 // On the disk before the owner sees it: a record the owner shows is never lost.
                 QString notStored;

@@ -2,6 +2,7 @@
 
 #include "BatchLookup.h"
 #include "BatchRecord.h"
+#include "net/ThreadKept.h"
 
 #include <QObject>
 #include <QString>
@@ -55,6 +56,7 @@ private:
     Store store_;
     QThread thread_;
     std::unique_ptr<QObject> onThread_; // the context the lookups run in, living on thread_
+    ThreadKept kept_;                   // what the lookups' requests keep, lent to thread_ for each
     std::atomic<bool> stop_{false};
     bool busy_ = false;
 };

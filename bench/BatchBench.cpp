@@ -11,6 +11,7 @@
 #include "batch/BatchLookup.h"
 #include "lookup/DeviceLookup.h"
 #include "lookup/LookupContext.h"
+#include "net/ThreadKept.h"
 #include "tools/demosite/DemoSite.h"
 #include "tools/loopback/LoopbackSite.h"
 
@@ -109,6 +110,9 @@ int Run(int identifiers, int runs) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The lookup alone keeps what its requests keep from one to the next, as the window's.
+    xjt::ThreadKept kept;
+    const xjt::ThreadKept::Lend lent(kept);
     const int identifiers = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     return xjt::bench::Run(identifiers, runs);

@@ -18,6 +18,7 @@
 #include "CurlClient.h"
 #include "net/FormEncoding.h"
 #include "net/QueryClient.h"
+#include "net/ThreadKept.h"
 #include "text/DeviceParser.h"
 #include "text/ErrText.h"
 #include "text/IccidParser.h"
@@ -346,6 +347,9 @@ int Serve() {
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    // Our client keeps its network loop and decoders from one lookup to the next, as the window's.
+    xjt::ThreadKept kept;
+    const xjt::ThreadKept::Lend lent(kept);
     int status = 2;
     if (argc == 2 && std::strcmp(argv[1], "--serve") == 0)
         status = xjt::bench::Serve();

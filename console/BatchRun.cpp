@@ -18,66 +18,63 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <optional>
+
 namespace xjt::console {
 
 namespace {
 
-// With --keep-columns the records go to a journal, as for a workbook, and the table giving the
-// list back is made from it.
-std::unique_ptr<batch::OutputTable> OpenSheetTable(const BatchOptions& options,
-                                                   const BatchConsole& console,
-                                                   const batch::ListSheet& sheet, QString& error) {
-    const batch::OutputFormat format = options.format;
-    const batch::XlsxOutputFile::TableMaker make =
-        [format, sheet](const QString& path, const batch::RecordReplay& replay,
-                        const batch::WaitNotice& notice) {
-            return batch::WriteSheetTable(path, format, sheet, replay, notice);
-        };
+// A table written as a stream: to standard output, or to an --output that is a FIFO or a device,
+// which is never replaced by a file.
+struct TableStream {
+    batch::ByteSink sink; // empty when it cannot be written
+    QString where;
+};
+
+// The stream the table goes to, or none where --output names a file. A stream cannot be read
+// back, so --resume on one is refused.
+std::optional<TableStream> StreamFor(const BatchOptions& options, const BatchConsole& console,
+                                     QString& error) {
     if (options.outputPath.isEmpty())
-        return batch::XlsxOutputFile::OpenForStream(console.table, error,
-                                                    QStringLiteral("标准输出"), make);
-    if (batch::IsStream(options.outputPath)) {
-        if (options.resume) {
-            error = QStringLiteral("输出 %1 不是普通文件（是设备或管道），不能用 --resume 接着写")
-                        .arg(options.outputPath);
-            return nullptr;
-        }
-        const batch::ByteSink stream = OpenStreamOutput(options.outputPath, error);
-        if (!stream)
-            return nullptr;
-        return batch::XlsxOutputFile::OpenForStream(
-            stream, error, QStringLiteral("输出文件 %1").arg(options.outputPath), make);
+        return TableStream{console.table, QStringLiteral("标准输出")};
+    if (!batch::IsStream(options.outputPath))
+        return std::nullopt;
+    if (options.resume) {
+        error = QStringLiteral("输出 %1 不是普通文件（是设备或管道），不能用 --resume 接着写")
+                    .arg(options.outputPath);
+        return TableStream{};
     }
-    return batch::XlsxOutputFile::Open(options.outputPath, options.resume, error, console.message,
-                                       !options.force, make);
+    return TableStream{OpenStreamOutput(options.outputPath, error),
+                       QStringLiteral("输出文件 %1").arg(options.outputPath)};
+}
+
+// With --keep-columns the records go to a journal, as for a workbook, and the table giving the
+// list back is made from it; without, nothing (a workbook is made as usual).
+batch::XlsxOutputFile::TableMaker SheetMaker(const BatchOptions& options,
+                                             const batch::ListSheet& sheet) {
+    if (!options.keepColumns)
+        return {};
+    return [format = options.format, sheet](const QString& path, const batch::RecordReplay& replay,
+                                            const batch::WaitNotice& notice) {
+        return batch::WriteSheetTable(path, format, sheet, replay, notice);
+    };
 }
 
 std::unique_ptr<batch::OutputTable> OpenTable(const BatchOptions& options,
                                               const BatchConsole& console,
                                               const batch::ListSheet& sheet, QString& error) {
-    if (options.keepColumns)
-        return OpenSheetTable(options, console, sheet, error);
-    if (!options.outputPath.isEmpty() && batch::IsStream(options.outputPath)) {
-        if (options.resume) {
-            error = QStringLiteral("输出 %1 不是普通文件（是设备或管道），不能用 --resume 接着写")
-                        .arg(options.outputPath);
+    const batch::XlsxOutputFile::TableMaker make = SheetMaker(options, sheet);
+    const bool journalled = make || options.format == batch::OutputFormat::Xlsx;
+    if (const std::optional<TableStream> stream = StreamFor(options, console, error)) {
+        if (!stream->sink)
             return nullptr;
-        }
-        const batch::ByteSink stream = OpenStreamOutput(options.outputPath, error);
-        if (!stream)
-            return nullptr;
-        const QString where = QStringLiteral("输出文件 %1").arg(options.outputPath);
-        if (options.format == batch::OutputFormat::Xlsx)
-            return batch::XlsxOutputFile::OpenForStream(stream, error, where);
-        return StdoutTable::Open(options.format, stream, error, where);
+        if (journalled)
+            return batch::XlsxOutputFile::OpenForStream(stream->sink, error, stream->where, make);
+        return StdoutTable::Open(options.format, stream->sink, error, stream->where);
     }
-    if (options.format == batch::OutputFormat::Xlsx)
-        return options.outputPath.isEmpty()
-                   ? batch::XlsxOutputFile::OpenForStream(console.table, error)
-                   : batch::XlsxOutputFile::Open(options.outputPath, options.resume, error,
-                                                 console.message, !options.force);
-    if (options.outputPath.isEmpty())
-        return StdoutTable::Open(options.format, console.table, error);
+    if (journalled)
+        return batch::XlsxOutputFile::Open(options.outputPath, options.resume, error,
+                                           console.message, !options.force, make);
     return batch::OutputFile::Open(
         options.outputPath, {options.format, options.resume, true, console.message, !options.force},
         error);

@@ -161,6 +161,7 @@ void TForm1::RunLookup(LookupSummary (&run)(const LookupContext&), const QLineEd
     {
         const OverrideCursor busy(Qt::WaitCursor);
         const QScopedValueRollback running(lookupRunning_, true);
+        const ThreadKept::Lend lent(kept_);
         // The frame lets no failure out; one in making the lookup's context ends the lookup as a
         // failure with nothing written, which the window does not tell apart.
         try {

@@ -4,6 +4,7 @@
 #include "IntroText.h"
 #include "ServiceDesk.h"
 #include "lookup/LookupSummary.h"
+#include "net/ThreadKept.h"
 
 #include <QString>
 #include <QWidget>
@@ -67,6 +68,7 @@ private:
     QString queryBaseUrl_;
     ServiceDesk serviceDesk_;
     HeldInput heldInput_;
+    ThreadKept kept_; // what the lookups' requests keep, from one lookup to the next
     std::vector<QString> pagesAsked_; // the service pages asked for during the lookup, in turn
     bool lookupRunning_ = false;
     bool closedDuringLookup_ = false;

@@ -110,10 +110,8 @@ constexpr std::size_t kKeptDecoders = 4;
 } // namespace
 
 std::vector<BodyDecoder::Kept>* BodyDecoder::ThisThreadsDecoders() {
-    if constexpr (!kKeepsPerThread)
-        return nullptr;
-    thread_local std::vector<Kept> kept;
-    return &kept;
+    ThreadKept* kept = ThreadKept::Here();
+    return kept ? kept->Get<std::vector<Kept>>().get() : nullptr;
 }
 
 // A decoder opens and looks its charset up at some cost; each thread keeps the one of each

@@ -41,7 +41,7 @@ private:
         std::optional<QStringDecoder> decoder;
         bool widensAscii = false; // long ASCII runs may go around the decoder
     };
-    // None where threads keep nothing (ThreadKept.h).
+    // None where the thread is lent nothing to keep them in (ThreadKept.h).
     static std::vector<Kept>* ThisThreadsDecoders();
     static Kept Borrow(const QByteArray& name);
     static void HandBack(Kept kept);

@@ -50,15 +50,19 @@ private:
     std::shared_ptr<std::optional<Result>> result_ = std::make_shared<std::optional<Result>>();
 };
 
-// A thread's waits on the network, kept for its life: its descriptors are made once, not for
-// every connection. Only one wait runs on it at a time, the caller's own.
-asio::io_context& ThisThreadsLoop() {
-    thread_local asio::io_context loop(1);
-    return loop;
-}
+struct KeptLoop {
+    asio::io_context loop{1};
+};
 
-std::unique_ptr<asio::io_context> OwnLoop() {
-    return kKeepsPerThread ? nullptr : std::make_unique<asio::io_context>(1);
+// The waits on the network of the thread's connections, kept while the thread is lent what its
+// requests keep (ThreadKept.h): its descriptors are made once, not for every connection. Only one
+// wait runs on it at a time, the caller's own. Otherwise the connection's own.
+std::shared_ptr<asio::io_context> LoopHere() {
+    if (ThreadKept* kept = ThreadKept::Here()) {
+        std::shared_ptr<KeptLoop> here = kept->Get<KeptLoop>();
+        return {here, &here->loop};
+    }
+    return std::make_shared<asio::io_context>(1);
 }
 
 bool IsWouldBlock(const error_code& error) {
@@ -75,8 +79,8 @@ bool IsDrop(const error_code& error) {
 
 SiteConnection::SiteConnection(ConnectionTimeouts timeouts, std::function<void()> whileWaiting,
                                HostResolver resolver)
-    : ownLoop_(OwnLoop())
-    , io_(ownLoop_ ? *ownLoop_ : ThisThreadsLoop())
+    : loop_(LoopHere())
+    , io_(*loop_)
     , timeouts_(timeouts)
     , whileWaiting_(std::move(whileWaiting))
     , resolver_(std::move(resolver))

@@ -32,8 +32,8 @@ struct ConnectionTimeouts {
 };
 
 // One TCP connection to the site, used synchronously on the caller's thread: every wait, for a
-// host name's address or on the network (the thread's one io_context, kept for the thread's
-// life and shared by its connections; on Windows the connection's own: ThreadKept.h), runs in
+// host name's address or on the network (the one io_context of the thread's connections, kept
+// while the thread is lent what its requests keep, ThreadKept.h; otherwise its own), runs in
 // slices that end the moment the awaited answer or operation completes, and calls whileWaiting 16
 // ms after the start of its previous call (later only when that call took longer, as the network
 // then gets a turn of 2 ms), whether bytes flow or not, so the caller's window keeps painting. A
@@ -79,7 +79,7 @@ private:
     void PaintIfDue();
     [[noreturn]] void Fail(QueryErrorKind kind, const std::string& what);
 
-    std::unique_ptr<boost::asio::io_context> ownLoop_; // where threads keep none (ThreadKept.h)
+    std::shared_ptr<boost::asio::io_context> loop_; // shared while kept (ThreadKept.h)
     boost::asio::io_context& io_;
     std::optional<boost::asio::ip::tcp::socket> socket_;
     // Every byte so far read, so the next read would only find the socket empty: wait first.

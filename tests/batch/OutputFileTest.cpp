@@ -334,6 +334,31 @@ TEST_F(OutputFileRun, AnOutputThatIsAFifoOrADeviceIsWrittenAsAStream) {
         EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lock")));
     }
 }
+
+// A stream cannot be read back: --resume on a FIFO or a device is refused before anything is
+// looked up, the dealer's own columns kept (--keep-columns) or not.
+TEST_F(OutputFileRun, ResumeOnAFifoOrADeviceIsRefused) {
+    const QString fifo = Path(QStringLiteral("table.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& out : {fifo, QStringLiteral("/dev/null")}) {
+        for (const bool keepColumns : {false, true}) {
+            SCOPED_TRACE(out.toStdString() + (keepColumns ? " --keep-columns" : ""));
+            site = std::make_unique<TestSite>();
+            console::BatchOptions options =
+                Options(WriteFile(QStringLiteral("list.txt"), kThreeDevices), out);
+            options.resume = true;
+            options.keepColumns = keepColumns;
+            const RunResult result = Run(options);
+            EXPECT_EQ(result.status, console::kUsageError);
+            EXPECT_TRUE(result.messages.contains(
+                QStringLiteral("输出 %1 不是普通文件（是设备或管道），不能用 --resume 接着写")
+                    .arg(out)))
+                << result.messages.toStdString();
+            EXPECT_TRUE(site->Requests().empty());
+            EXPECT_FALSE(QFile::exists(out + QStringLiteral(".lock")));
+        }
+    }
+}
 #endif
 
 // A run that was killed leaves its lock file; what it says (a process id the system has since

@@ -1,14 +1,8 @@
 // The batch asks the site exactly what the window asks it, byte for byte: the same lookups run
 // for each identifier, against two demo sites that start alike.
 #include "BatchFixture.h"
+#include "MainWindowRequests.h"
 #include "console/ExitStatus.h"
-#include "tests/support/WindowSettings.h"
-#include "window/MessageBox.h"
-#include "window/TForm1.h"
-
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 
 namespace xjt::batch::test {
 namespace {
@@ -22,18 +16,8 @@ const QStringList kIdentifiers{
 using SameRequests = BatchTest;
 
 TEST_F(SameRequests, AsTheWindowForEveryKindOfIdentifier) {
-    TestSite windowSite;
-    TForm1 form(windowSite.Base(), kServiceBase, xjt::test::kContacts);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    for (const QString& identifier : kIdentifiers) {
-        const bool iccid = GuessKind(identifier) == IdentifierKind::Iccid;
-        (iccid ? form.edticcid : form.edtIMEI)->setText(identifier);
-        // The two offers are answered No: the batch never opens a page either.
-        MessageBox::setNextAnswer(MessageBox::No);
-        iccid ? form.btniccidClick() : form.btnimeiClick(); // what a click on its button runs
-    }
-    MessageBox::setNextAnswer(MessageBox::NoButton);
+    // The window's two offers are answered No: the batch never opens a page either.
+    const std::vector<std::string> windowRequests = MainWindowRequests(kIdentifiers);
 
     site = std::make_unique<TestSite>();
     const RunResult result =
@@ -42,7 +26,6 @@ TEST_F(SameRequests, AsTheWindowForEveryKindOfIdentifier) {
 
     // The last one's maintenance notice is a failure to ask again later.
     EXPECT_EQ(result.status, console::kSomeFailed) << result.messages.toStdString();
-    const std::vector<std::string> windowRequests = windowSite.RawRequestsWithSiteAsSite();
     EXPECT_EQ(windowRequests.size(), 12u);
     EXPECT_EQ(site->RawRequestsWithSiteAsSite(), windowRequests);
 }

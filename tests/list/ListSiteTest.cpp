@@ -79,51 +79,58 @@ TEST_F(ListSite, ABoxOpenLongerThanTheReadTimeOutLeavesTheLookupItsAnswer) {
     EXPECT_EQ(JournalLines(*window).size(), 1);
 }
 
-TEST_F(ListSite, FiveFailuresInARowPauseTheRunSayWhyAndContinueGoesOn) {
+// A site that drops the connection of the requests a case names: five failed lookups in a row
+// pause the run and say why, and 继续 goes on once the site is back; failures between answers
+// never pause it. Either way every row ends done.
+TEST_F(ListSite, FiveFailuresInARowPauseTheRunSayWhyAndContinueGoesOnWhileFewerNever) {
     std::atomic<bool> down{true};
-    site = std::make_unique<TestSite>([&](const Request&, int) -> std::optional<Reply> {
-        if (down)
-            return Reply{.bytes = {}, .after = Reply::After::Close};
-        return std::nullopt;
-    });
-    const auto window = MakeWindow();
-    window->PasteList(Lines(kEight));
-    window->Start();
-    ASSERT_TRUE(WaitFor([&] { return window->Runner().PausedForSite(); }));
+    const struct {
+        const char* what;
+        std::function<bool(int number)> drops; // the request with this number, from 0
+        bool pauses;
+    } cases[] = {
+        {"down until 继续", [&](int) { return down.load(); }, true},
+        // Every other lookup fails: never five in a row.
+        {"failing between answers", [](int number) { return number % 4 == 0; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        down = true;
+        site = std::make_unique<TestSite>([&](const Request&, int number) -> std::optional<Reply> {
+            if (c.drops(number))
+                return Reply{.bytes = {}, .after = Reply::After::Close};
+            return std::nullopt;
+        });
+        const auto window = MakeWindow();
+        window->PasteList(Lines(kEight));
+        QSignalSpy siteDown(&window->Runner(), &ListRunner::SiteDown);
+        if (c.pauses) {
+            window->Start();
+            ASSERT_TRUE(WaitFor([&] { return window->Runner().PausedForSite(); }));
 
-    EXPECT_EQ(window->Runner().Current(), ListRunner::State::Paused);
-    EXPECT_EQ(site->Requests().size(), 5u) << "no sixth lookup";
-    EXPECT_EQ(window->Model().FailedCount(), 5);
-    EXPECT_EQ(window->inFlightLabel->text(), kSiteDown);
-    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(kSiteDown));
-    EXPECT_TRUE(window->continueButton->isEnabled());
-    EXPECT_FALSE(window->pauseButton->isEnabled());
-    // No lookup was answered: there is no pace to give the time left by.
-    EXPECT_FALSE(window->timeLabel->text().contains(QStringLiteral("预计")))
-        << window->timeLabel->text().toStdString();
+            EXPECT_EQ(window->Runner().Current(), ListRunner::State::Paused);
+            EXPECT_EQ(site->Requests().size(), 5u) << "no sixth lookup";
+            EXPECT_EQ(window->Model().FailedCount(), 5);
+            EXPECT_EQ(window->inFlightLabel->text(), kSiteDown);
+            EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(kSiteDown));
+            EXPECT_TRUE(window->continueButton->isEnabled());
+            EXPECT_FALSE(window->pauseButton->isEnabled());
+            // No lookup was answered: there is no pace to give the time left by.
+            EXPECT_FALSE(window->timeLabel->text().contains(QStringLiteral("预计")))
+                << window->timeLabel->text().toStdString();
 
-    down = false;
-    QSignalSpy ended(&window->Runner(), &ListRunner::Ended);
-    QTest::mouseClick(window->continueButton, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }));
-    EXPECT_EQ(window->Model().DoneCount(), 8);
-    EXPECT_EQ(window->Model().FailedCount(), 5) << "asked again only by 重新查询失败的";
-    EXPECT_TRUE(window->againButton->isEnabled());
-}
-
-TEST_F(ListSite, FailuresBetweenAnswersNeverPauseTheRun) {
-    // Every other lookup fails: never five in a row.
-    site = std::make_unique<TestSite>([](const Request&, int number) -> std::optional<Reply> {
-        if (number % 4 == 0)
-            return Reply{.bytes = {}, .after = Reply::After::Close};
-        return std::nullopt;
-    });
-    const auto window = MakeWindow();
-    window->PasteList(Lines(kEight));
-    QSignalSpy siteDown(&window->Runner(), &ListRunner::SiteDown);
-    ASSERT_TRUE(RunToEnd(*window));
-    EXPECT_TRUE(siteDown.isEmpty());
-    EXPECT_EQ(window->Model().DoneCount(), 8);
+            down = false;
+            QSignalSpy ended(&window->Runner(), &ListRunner::Ended);
+            QTest::mouseClick(window->continueButton, Qt::LeftButton);
+            ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }));
+            EXPECT_EQ(window->Model().FailedCount(), 5) << "asked again only by 重新查询失败的";
+            EXPECT_TRUE(window->againButton->isEnabled());
+        } else {
+            ASSERT_TRUE(RunToEnd(*window));
+        }
+        EXPECT_EQ(siteDown.size(), c.pauses ? 1 : 0);
+        EXPECT_EQ(window->Model().DoneCount(), 8);
+    }
 }
 
 TEST_F(ListSite, ALookupWaitingLongSaysItWaitsForTheSiteAndHowLong) {

@@ -9,45 +9,28 @@ program=$1
 check_site=$2
 work=$3
 
-for tool in xvfb-run xwininfo xdotool openbox import convert python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
-        exit 77
-    fi
-done
 source "$(dirname "$0")/../../tools/lib/x11.sh"
+xjt_require_tools xvfb-run xwininfo xprop xdotool openbox import convert python3
 xjt_in_xvfb "$0" "$@"
 
 rm -rf "$work"
 mkdir -p "$work/data"
 printf '013469002773804\r\nF2LQ8XJKGRY6\r\n8986011234567890123\r\n' >"$work/list.txt"
 
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-}
-trap cleanup EXIT
-
-coproc SITE { exec "$check_site"; }
-pids+=("$SITE_PID")
-read -r -t 10 site <&"${SITE[0]}" || { echo "FAIL: the site did not start"; exit 1; }
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1 # the window manager ready before the window maps
+xjt_clean_up_on_exit
+xjt_start_site "$check_site"
+site=$XJT_SITE_SAYS
+xjt_start_window_manager
 
 # The real window, whatever platform the caller's tests were told to use; its runs kept in the
 # work folder.
 unset QT_QPA_PLATFORM
-XDG_DATA_HOME=$work/data "$program" --site "$site" "$work/list.txt" &
-pid=$!
-pids+=("$pid")
+XDG_DATA_HOME=$work/data xjt_start "$program" --site "$site" "$work/list.txt"
+pid=${XJT_STARTED[-1]}
 
-XJT_CAPTION='青石寻机通 · 批量查询'
-window=$(xjt_wait_for_window "$pid") || { xwininfo -root -tree | grep -v "has no name" | head; echo "FAIL"; exit 1; }
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+window=$(xjt_wait_for_window "$pid" "$XJT_LIST_CAPTION") ||
+    { xwininfo -root -tree | grep -v "has no name" | head; echo "FAIL"; exit 1; }
+xjt_activate "$window"
 sleep 0.5
 
 journal_lines() {

@@ -2,6 +2,7 @@
 
 #include "net/QueryClient.h"
 #include "net/ReplyDecoding.h"
+#include "net/ThreadKept.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,8 @@ std::string MixedBytes(std::mt19937& random) {
 // decoder gives another count of replacement characters for a broken sequence that the pieces
 // split, so pieces are compared with pieces, not with the whole.)
 TEST(BodyDecoderTest, GivesWhatADecoderOfItsOwnGives) {
+    ThreadKept kept;
+    const ThreadKept::Lend lent(kept);
     std::mt19937 random(35);
     for (const char* charset :
          {"GBK", "GB18030", "Big5", "Shift_JIS", "EUC-JP", "EUC-KR", "windows-1252", "ISO-8859-5",

@@ -26,15 +26,9 @@ TEST_F(SecondStart, HandsAddAndNameToTheFirstWhichChecksTheDevice) {
     SingleInstance first(name);
     QString error;
     ASSERT_TRUE(first.Listen(error)) << error.toStdString();
-    WatchPlace place;
-    place.historyPath = HistoryPath();
-    place.autostartFolder = dir.filePath(QStringLiteral("autostart"));
-    place.tray = false;
-    WatchWindow window(place, {site->Base(), batch::test::kServiceBase}, clock);
-    window.Checks()->SetPause(0ms);
-    QObject::connect(&first, &SingleInstance::ArgumentsCame, &window, &WatchWindow::TakeArguments);
-    QObject::connect(window.Checks(), &Watcher::CheckRecorded,
-                     [this](const Check& check) { recorded.push_back(check); });
+    const auto window = MakeWindow();
+    QObject::connect(&first, &SingleInstance::ArgumentsCame, window.get(),
+                     &WatchWindow::TakeArguments);
 
     // The second start blocks on its socket, as a process of its own would: on a thread here.
     const QStringList arguments{QStringLiteral("--add"), kDemoDevice, QStringLiteral("--name"),
@@ -45,9 +39,9 @@ TEST_F(SecondStart, HandsAddAndNameToTheFirstWhichChecksTheDevice) {
                                 kBoundMs));
     EXPECT_TRUE(handed.get());
     WaitForChecks(1);
-    ASSERT_EQ(window.devices_->count(), 1);
-    EXPECT_TRUE(window.devices_->item(0)->text().contains(u"我的iPhone"));
-    EXPECT_TRUE(window.isVisible()) << "brought to the front";
+    ASSERT_EQ(window->devices_->count(), 1);
+    EXPECT_TRUE(window->devices_->item(0)->text().contains(u"我的iPhone"));
+    EXPECT_TRUE(window->isVisible()) << "brought to the front";
 }
 
 TEST(SingleInstanceTest, NoWatchRunningTakesNothingAndALeftServerIsTakenOver) {

@@ -1,5 +1,7 @@
 #include "WatchFixture.h"
 
+#include <QCoreApplication>
+
 namespace xjt::watch::test {
 
 void WatchTest::SetUp() {
@@ -15,6 +17,36 @@ void WatchTest::MakeWatcher(TestSite::Override override) {
     watcher->SetPause(0ms);
     QObject::connect(watcher.get(), &Watcher::CheckRecorded,
                      [this](const Check& check) { recorded.push_back(check); });
+}
+
+std::unique_ptr<WatchWindow> WatchTest::MakeWindow(bool tray) {
+    WatchPlace place;
+    place.historyPath = HistoryPath();
+    place.autostartFolder = dir.filePath(QStringLiteral("autostart"));
+#ifdef Q_OS_WIN
+    // A shortcut points at a program that exists.
+    place.program = QCoreApplication::applicationFilePath();
+#else
+    place.program = QStringLiteral("/opt/青石/xunjitong-watch");
+#endif
+    place.tray = tray;
+    place.chooseSavePath = [this](const QString& suggested, const QString&) {
+        return dir.filePath(suggested);
+    };
+    auto window = std::make_unique<WatchWindow>(
+        place, batch::LookupSite{site->Base(), batch::test::kServiceBase}, clock);
+    if (window->Checks()) {
+        window->Checks()->SetPause(0ms);
+        QObject::connect(window->Checks(), &Watcher::CheckRecorded,
+                         [this](const Check& check) { recorded.push_back(check); });
+    }
+    return window;
+}
+
+void WatchTest::NextSlot(WatchWindow& window, qint64 deviceId) {
+    clock.now = window.Checks()->DueMs(deviceId) + 1;
+    window.Checks()->Tick();
+    WaitForChecks(1);
 }
 
 qint64 WatchTest::AddDevice(const QString& identifier, const QString& name,

@@ -3,6 +3,7 @@
 #include "tests/batch/BatchFixture.h"
 #include "watch/HistoryDatabase.h"
 #include "watch/WatchClock.h"
+#include "watch/WatchWindow.h"
 #include "watch/Watcher.h"
 
 #include <QTest>
@@ -33,6 +34,11 @@ protected:
     void MakeWatcher(TestSite::Override override = {});
     qint64 AddDevice(const QString& identifier, const QString& name = {},
                      const QString& knownIccid = {});
+    // The watch window on the test's history file and site, its autostart folder the test's,
+    // with a tray or without, checking without a pause and every check it keeps in `recorded`.
+    std::unique_ptr<WatchWindow> MakeWindow(bool tray = false);
+    // Checks the device again once its slot has come.
+    void NextSlot(WatchWindow& window, qint64 deviceId);
     // Runs events until the watcher has kept `count` checks more than it had; the checks kept.
     std::vector<Check> WaitForChecks(int count);
     std::vector<Check> ChecksOf(qint64 deviceId) const;

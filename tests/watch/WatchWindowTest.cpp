@@ -16,35 +16,6 @@ namespace {
 class WatchWindowTest : public WatchTest {
 protected:
     void SetUp() override { site = std::make_unique<TestSite>(); }
-    std::unique_ptr<WatchWindow> MakeWindow(bool tray = false) {
-        WatchPlace place;
-        place.historyPath = HistoryPath();
-        place.autostartFolder = dir.filePath(QStringLiteral("autostart"));
-#ifdef Q_OS_WIN
-        // A shortcut points at a program that exists.
-        place.program = QCoreApplication::applicationFilePath();
-#else
-        place.program = QStringLiteral("/opt/青石/xunjitong-watch");
-#endif
-        place.tray = tray;
-        place.chooseSavePath = [this](const QString& suggested, const QString&) {
-            return dir.filePath(suggested);
-        };
-        auto window = std::make_unique<WatchWindow>(
-            place, batch::LookupSite{site->Base(), batch::test::kServiceBase}, clock);
-        if (window->Checks()) {
-            window->Checks()->SetPause(0ms);
-            QObject::connect(window->Checks(), &Watcher::CheckRecorded,
-                             [this](const Check& check) { recorded.push_back(check); });
-        }
-        return window;
-    }
-    // Checks the device again once its slot has come.
-    void NextSlot(WatchWindow& window, qint64 deviceId) {
-        clock.now = window.Checks()->DueMs(deviceId) + 1;
-        window.Checks()->Tick();
-        WaitForChecks(1);
-    }
 };
 
 TEST_F(WatchWindowTest, AddedDevicesFirstCheckThenAChangeMarkedInItsHistory) {

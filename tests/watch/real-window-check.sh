@@ -9,40 +9,23 @@ program=$1
 check_site=$2
 work=$3
 
-for tool in xvfb-run xwininfo xdotool openbox import python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
-        exit 77
-    fi
-done
 source "$(dirname "$0")/../../tools/lib/x11.sh"
+xjt_require_tools xvfb-run xwininfo xprop xdotool openbox import python3
 xjt_in_xvfb "$0" "$@"
 
 rm -rf "$work"
 mkdir -p "$work/home"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-}
-trap cleanup EXIT
-
-coproc SITE { exec "$check_site"; }
-pids+=("$SITE_PID")
-read -r -t 10 site <&"${SITE[0]}" || { echo "FAIL: the site did not start"; exit 1; }
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1 # the window manager ready before the window maps
+xjt_clean_up_on_exit
+xjt_start_site "$check_site"
+site=$XJT_SITE_SAYS
+xjt_start_window_manager
 
 # A home of its own: its own history, settings and single-instance server.
 export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
 unset QT_QPA_PLATFORM
 history=$work/history.sqlite
-"$program" --site "$site" --history "$history" --add 359000000000015 --name 我的iPhone &
-pid=$!
-pids+=("$pid")
+xjt_start "$program" --site "$site" --history "$history" --add 359000000000015 --name 我的iPhone
+pid=${XJT_STARTED[-1]}
 window=$(xjt_wait_for_window "$pid" "$XJT_WATCH_CAPTION") || { echo "FAIL: no window"; exit 1; }
 
 # sql QUERY: the history's answer, read by Python's own SQLite.
@@ -59,7 +42,7 @@ wait_for_checks() {
 wait_for_checks 1
 echo "the first check is kept: $(sql "select succeeded from checks")"
 sleep 1.5 # the pause between two lookups
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xjt_activate "$window"
 xdotool key alt+q
 wait_for_checks 2
 event=$(sql "select event from checks where id = 2")
@@ -79,7 +62,7 @@ done
     { echo "FAIL: the running watch did not take the second start's device"; exit 1; }
 echo "the second start handed 013469002773804 to the running watch"
 
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xjt_activate "$window"
 xdotool key ctrl+q
 timeout 20 tail --pid="$pid" -f /dev/null || { echo "FAIL: Ctrl+Q did not end the watch"; exit 1; }
 echo "real watch check PASS"

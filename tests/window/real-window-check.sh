@@ -7,13 +7,8 @@ set -euo pipefail
 program=$1
 shot=$2
 
-for tool in xvfb-run xwininfo import convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
-        exit 77
-    fi
-done
 source "$(dirname "$0")/../../tools/lib/x11.sh"
+xjt_require_tools xvfb-run xwininfo import convert
 xjt_in_xvfb "$0" "$@"
 
 # The real window, whatever platform the caller's tests were told to use.

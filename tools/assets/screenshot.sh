@@ -9,20 +9,11 @@ build=${1:-$root/build}
 source "$root/tools/lib/x11.sh"
 xjt_in_xvfb "$0" "$build"
 
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait' EXIT
-frame=()
-if command -v openbox >/dev/null; then
-    openbox &
-    pids+=($!)
-    frame=(-frame)
-    sleep 1
-fi
+xjt_clean_up_on_exit
+xjt_start_window_manager if-installed
+xjt_start "$build/app/xunjitong"
 
-"$build/app/xunjitong" &
-pids+=($!)
-
-window=$(xjt_wait_for_window "${pids[-1]}")
+window=$(xjt_wait_for_window "${XJT_STARTED[-1]}")
 sleep 1 # let the first paint land
-import "${frame[@]}" -window "$window" "$root/docs/window.png"
+import "${XJT_FRAME[@]}" -window "$window" "$root/docs/window.png"
 echo "wrote docs/window.png"

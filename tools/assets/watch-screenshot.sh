@@ -5,37 +5,12 @@
 # usage: tools/assets/watch-screenshot.sh [BUILD_DIR]   (default: build; needs xunjitong-watch and
 #        xunjitong-demo-site built there)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(realpath "${1:-$root/build}")
-
-source "$root/tools/lib/x11.sh"
-xjt_in_xvfb "$0" "$build"
-
-work=$(mktemp -d)
-pids=()
-finish() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait
-    rm -rf "$work"
-}
-trap finish EXIT
-frame=()
-if command -v openbox >/dev/null; then
-    openbox &
-    pids+=($!)
-    frame=(-frame)
-    sleep 1
-fi
-
-"$build/tools/demosite/xunjitong-demo-site" >/dev/null &
-pids+=($!)
-sleep 0.5
+source "$(dirname "$0")/demo-scene.sh"
 # A home of its own: no history of the user's is shown, none is left behind.
 export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 history=$work/history.sqlite
-"$build/watch/xunjitong-watch" --history "$history" --add 359000000000015 --name 我的iPhone &
-pids+=($!)
-window=$(xjt_wait_for_window "${pids[-1]}" "$XJT_WATCH_CAPTION")
+xjt_start "$build/watch/xunjitong-watch" --history "$history" --add 359000000000015 --name 我的iPhone
+window=$(xjt_wait_for_window "${XJT_STARTED[-1]}" "$XJT_WATCH_CAPTION")
 checks() { python3 -c 'import sqlite3, sys
 print(sqlite3.connect(sys.argv[1]).execute("select count(*) from checks").fetchone()[0])' "$history" 2>/dev/null || echo 0; }
 for want in 1 2; do
@@ -45,10 +20,10 @@ for want in 1 2; do
     done
     ((want == 1)) || break
     sleep 1.5 # the pause between two lookups
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xjt_activate "$window"
     xdotool key alt+q
 done
 (($(checks) >= 2)) || { echo "the second check did not come" >&2; exit 1; }
 sleep 1 # the last paint
-import "${frame[@]}" -window "$window" "$root/docs/watch.png"
+import "${XJT_FRAME[@]}" -window "$window" "$root/docs/watch.png"
 echo "wrote docs/watch.png"
