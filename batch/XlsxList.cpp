@@ -1,5 +1,7 @@
 #include "XlsxList.h"
 
+#include "BatchLookup.h"
+
 #include <QDir>
 #include <QHash>
 #include <QXmlStreamReader>
@@ -522,15 +524,20 @@ Sheet OpenSheet(QByteArrayView bytes) {
             {}};
 }
 
-XlsxListText ReadColumn(QByteArrayView bytes, int column) {
+XlsxListText ReadColumn(QByteArrayView bytes, int column, const StopFlag* stop) {
     Sheet sheet = OpenSheet(bytes);
     if (!sheet.error.isEmpty())
         return {{}, {}, sheet.error};
     std::map<int, Cell> rows;
     qsizetype total = 0;
     bool tooMuch = false;
+    bool stopped = false;
     const QString error = ReadCells(sheet.bytes, sheet.part, *sheet.strings, column, column,
                                     [&](int row, int, Cell cell) {
+                                        if (stop && stop->Raised()) {
+                                            stopped = true;
+                                            return false;
+                                        }
                                         total += cell.value.size() + 1;
                                         if (total > kMostListText) {
                                             tooMuch = true;
@@ -539,6 +546,8 @@ XlsxListText ReadColumn(QByteArrayView bytes, int column) {
                                         rows[row] = std::move(cell);
                                         return true;
                                     });
+    if (stopped)
+        return {{}, {}, {}, true};
     if (!error.isEmpty())
         return {{}, {}, error};
     if (tooMuch)
@@ -594,9 +603,9 @@ bool LooksLikeZip(QByteArrayView bytes) {
     return bytes.startsWith("PK\x03\x04");
 }
 
-XlsxListText ReadXlsxList(QByteArrayView bytes, int column) {
+XlsxListText ReadXlsxList(QByteArrayView bytes, int column, const StopFlag* stop) {
     try {
-        return ReadColumn(bytes, column);
+        return ReadColumn(bytes, column, stop);
     } catch (const std::bad_alloc&) {
         return {{}, {}, OutOfMemory()};
     }

@@ -8,6 +8,8 @@
 
 namespace xjt::batch {
 
+class StopFlag;
+
 // True when `bytes` start as a zip archive does, as every .xlsx file.
 bool LooksLikeZip(QByteArrayView bytes);
 
@@ -15,6 +17,7 @@ struct XlsxListText {
     QString text;      // the column as a list: one CSV line per sheet row, from row 1
     QStringList notes; // rows left out and why
     QString error;     // why the file cannot be read as a workbook; then nothing else is set
+    bool stopped = false; // the read was given up on the user's word; nothing else is set
 };
 
 // Column `column` (from 1) of the first sheet of the workbook in `bytes`, every cell as its
@@ -23,8 +26,8 @@ struct XlsxListText {
 // sizes, how much each entry and all of them together expand, how many strings and rows, and
 // how much text the cells come to in total, a string being counted each time a cell names it),
 // so a hostile file cannot make memory grow without limit; running out of memory all the same
-// is an error like the others.
-XlsxListText ReadXlsxList(QByteArrayView bytes, int column);
+// is an error like the others. Raising `stop` ends the read at the next cell.
+XlsxListText ReadXlsxList(QByteArrayView bytes, int column, const StopFlag* stop = nullptr);
 
 struct XlsxPreview {
     QList<QStringList> rows; // the first rows that are not blank, cell by cell from column 1

@@ -27,8 +27,9 @@
 //                                           (Linux)
 //   xjt_list_bench open [rows] [columns]    a workbook of rows × columns of distinct strings
 //                                           (shared, as Excel writes them; 50,000 × 30 by
-//                                           default) opened: how long, and the longest gap
-//                                           between two turns of the window's events
+//                                           default) opened: how long until the table shows
+//                                           it, and the longest gap between two turns of the
+//                                           window's events meanwhile
 //
 // Defaults: 2000 rows, no delay, 5 runs.
 
@@ -159,6 +160,7 @@ void Gap(int rows, std::chrono::milliseconds delay, bool wholeTable) {
     // long the window could not repaint or take input. With `wholeTable` it also asks the table
     // to repaint whole at every turn, as when the user scrolls all the time; otherwise only what
     // the run changes is painted.
+    Clock::time_point start;
     QTimer turn;
     double longestTurn = 0;
     Clock::time_point lastTurn;
@@ -441,14 +443,14 @@ int Open(int rows, int columns) {
     const bool previewed = !batch::ReadXlsxPreview(bytes, 8, 26).rows.isEmpty();
     const double preview = Millis(Clock::now() - previewStart).count();
     const auto readStart = Clock::now();
-    const bool read = list::ReadListFile(path, [](const list::PreviewRows&) {
-                          return std::optional<int>(1);
-                      }).identifiers.size() == rows;
+    const bool read =
+        list::ReadColumn(list::OpenListFile(path), 1).identifiers.size() == rows;
     const double reading = Millis(Clock::now() - readStart).count();
     list::ListWindow window({QStringLiteral("http://127.0.0.1:9/"), kServiceBase},
                             dir.filePath(QStringLiteral("runs")));
     window.SetColumnChooser([](const list::PreviewRows&) { return std::optional<int>(1); });
     window.show();
+    Clock::time_point start;
     QTimer turn;
     double longestTurn = 0;
     Clock::time_point lastTurn;
@@ -462,11 +464,17 @@ int Open(int rows, int columns) {
     });
     turn.start(0);
     double took = 0;
-    QTimer::singleShot(50, &window, [&] {
-        const auto start = Clock::now();
-        window.OpenList(path);
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, &window, [&] {
+        if (took > 0 || window.Reading() || window.Model().rowCount() != rows)
+            return;
         took = Millis(Clock::now() - start).count();
         QTimer::singleShot(50, qApp, &QCoreApplication::quit);
+    });
+    shown.start(1);
+    QTimer::singleShot(50, &window, [&] {
+        start = Clock::now();
+        window.OpenList(path);
     });
     QApplication::exec();
     std::printf("%d × %d workbook (%lld bytes): its column preview %.0f ms, read whole %.0f ms; "

@@ -43,6 +43,8 @@ const QString kCaption = QStringLiteral("系统提示");
 const QString kSiteDownWords =
     QStringLiteral("查询网站连续%1次无法访问，已暂停").arg(batch::LookupRun::kFailuresInARow);
 constexpr auto kProgressGap = 100ms;
+// How many rows enter the table in one turn of the window's events (a few milliseconds' work).
+constexpr qsizetype kFillStep = 2500;
 
 QString Clock(std::chrono::milliseconds time) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time).count();
@@ -80,7 +82,7 @@ ListWindow::ListWindow(LookupSite site, QString journalRoot, QWidget* parent)
     , journalRoot_(std::move(journalRoot))
     , runner_(new ListRunner(model_, site_, this))
     , taskbar_(*this)
-    , chooseColumn_([this](const PreviewRows& rows) { return ColumnDialog::Ask(rows, this); }) {
+    , reader_([this](const PreviewRows& rows) { return ColumnDialog::Ask(rows, this); }) {
     setObjectName(QStringLiteral("listWindow"));
     setWindowTitle(kTitle);
     setAccessibleName(kTitle);
@@ -89,6 +91,7 @@ ListWindow::ListWindow(LookupSite site, QString journalRoot, QWidget* parent)
     BuildControls();
     PlaceControls();
     BindActions();
+    BindReading();
     UpdateControls();
     UpdateProgress();
     resize(960, 600);
@@ -221,7 +224,7 @@ void ListWindow::BindActions() {
     connect(pauseButton, &QPushButton::clicked, runner_, Guarded(runner_, &ListRunner::Pause));
     connect(continueButton, &QPushButton::clicked, runner_,
             Guarded(runner_, &ListRunner::Continue));
-    connect(stopButton, &QPushButton::clicked, runner_, Guarded(runner_, &ListRunner::Stop));
+    connect(stopButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::StopClicked));
     connect(againButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::AskFailedAgain));
     connect(exportButton, &QPushButton::clicked, this,
             Guarded(this, &ListWindow::ChooseFileToExport));
@@ -325,13 +328,80 @@ void ListWindow::ChooseFileToOpen() {
 }
 
 void ListWindow::OpenList(const QString& path) {
-    TakeList(ReadListFile(path, chooseColumn_));
+    reader_.ReadFile(path);
 }
 
 void ListWindow::PasteList(const QString& text) {
     if (text.trimmed().isEmpty())
         return;
-    TakeList(ReadListText(text, chooseColumn_));
+    reader_.ReadText(text);
+}
+
+void ListWindow::BindReading() {
+    fill_.setInterval(0);
+    connect(&fill_, &QTimer::timeout, this, Guarded(this, &ListWindow::FillStep));
+    connect(&reader_, &ListReader::Read, this, Guarded(this, &ListWindow::TakeList));
+    connect(&reader_, &ListReader::BusyChanged, this, [this](bool reading) {
+        Guard([&] {
+            if (reading)
+                statusBar()->showMessage(QStringLiteral("正在读取清单…（按“停止”可取消）"));
+            else if (statusBar()->currentMessage().startsWith(QStringLiteral("正在读取清单")))
+                statusBar()->clearMessage();
+            UpdateControls();
+        });
+    });
+}
+
+// The run's journal is made in a turn of the window's events of its own (its folder and lock
+// reach the disk), the list taken in the next.
+void ListWindow::TakeWithNewJournal(const ReadList& list) {
+    if (!EnsureJournal())
+        return;
+    taking_ = true;
+    QTimer::singleShot(0, this, [this, list] {
+        taking_ = false;
+        Guard([&] { TakeList(list); });
+    });
+}
+
+// A long list enters the table in steps from the next turn of the window's events on (this one
+// wrote it to the journal), the events going on between them.
+void ListWindow::FillTable(const QStringList& identifiers) {
+    model_.SetIdentifiers({});
+    filling_ = identifiers;
+    filled_ = 0;
+    if (!filling_.isEmpty())
+        fill_.start();
+}
+
+void ListWindow::FillStep() {
+    const qsizetype step = std::min(kFillStep, filling_.size() - filled_);
+    model_.Append(filling_.mid(filled_, step));
+    filled_ += step;
+    if (filled_ < filling_.size())
+        return;
+    fill_.stop();
+    filling_.clear();
+    filled_ = 0;
+    UpdateControls();
+    UpdateProgress();
+}
+
+// While a list is read, what would act on the list waits for it; 停止 gives the read up.
+void ListWindow::ShowReading() {
+    if (!Reading())
+        return;
+    for (QPushButton* button : {openButton, startButton, againButton, zeroButton})
+        button->setEnabled(false);
+    if (reader_.Busy())
+        stopButton->setEnabled(true);
+}
+
+void ListWindow::StopClicked() {
+    if (reader_.Busy())
+        reader_.Cancel();
+    else
+        runner_->Stop();
 }
 
 void ListWindow::TakeList(const ReadList& list) {
@@ -344,6 +414,8 @@ void ListWindow::TakeList(const ReadList& list) {
     }
     if (runner_->Busy())
         Queue(list.identifiers);
+    else if (!journal_)
+        TakeWithNewJournal(list);
     else if (Replace(list.identifiers))
         OfferLeadingZeros(list.lostZeros);
 }
@@ -387,7 +459,7 @@ bool ListWindow::Replace(const QStringList& identifiers) {
         MessageBox::warning(kCaption, error);
         return false;
     }
-    model_.SetIdentifiers(identifiers);
+    FillTable(identifiers);
     statusBar()->showMessage(QStringLiteral("清单里有%1个号码").arg(identifiers.size()));
     UpdateControls();
     UpdateProgress();
@@ -409,7 +481,7 @@ void ListWindow::ShowNotes(const QStringList& lines) {
 }
 
 void ListWindow::Start() {
-    if (runner_->Busy() || !model_.FirstWaiting())
+    if (runner_->Busy() || Reading() || !model_.FirstWaiting())
         return;
     // The run starts from the event loop, not inside the click or key that asked for it.
     QTimer::singleShot(0, runner_, Guarded(runner_, &ListRunner::Run));
@@ -489,6 +561,7 @@ void ListWindow::UpdateControls() {
     againButton->setEnabled(idle && model_.FailedCount() > 0);
     exportButton->setEnabled((idle || paused) && model_.DoneCount() > 0);
     zeroButton->setEnabled(idle && model_.DoneCount() == 0 && !lostZeros_.isEmpty());
+    ShowReading();
     if (idle)
         clock_.stop();
     else
@@ -556,6 +629,8 @@ QString ListWindow::InFlightWords() const {
 
 void ListWindow::closeEvent(QCloseEvent* event) {
     Guard([&] {
+        // A list being read is not the user's yet: closing gives its read up.
+        reader_.Cancel();
         if (runner_->Busy()) {
             event->ignore();
             if (MessageBox::askYesNo(

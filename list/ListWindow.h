@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ListModel.h"
-#include "ListReading.h"
+#include "ListReader.h"
 #include "ListRunner.h"
 #include "RowFilter.h"
 #include "RunJournal.h"
@@ -38,10 +38,12 @@ public:
     // Asks whether to go on with a run a crash or a kill left unfinished, and restores it on
     // yes. True when it did.
     bool OfferUnfinishedRun();
-    // A list file, as 打开…, a drop or the command line bring it in.
+    // A list file, as 打开…, a drop or the command line bring it in. The list is read away from
+    // the window's events (ListReader) and taken once read: Reading() until then.
     void OpenList(const QString& path);
-    // Text as Ctrl+V pastes it.
+    // Text as Ctrl+V pastes it, read as a file is.
     void PasteList(const QString& text);
+    bool Reading() const { return reader_.Busy() || taking_ || filled_ < filling_.size(); }
     // 导出 Excel 表格… without its file dialog. True when written.
     bool ExportTo(const QString& path);
     // Ctrl+C: the selected rows on the clipboard.
@@ -58,7 +60,7 @@ public:
     RowFilter& Filter() { return filter_; }
     const RunJournal* Journal() const { return journal_.get(); }
     // The column picker tests answer; the real dialog unless set.
-    void SetColumnChooser(ColumnChooser choose) { chooseColumn_ = std::move(choose); }
+    void SetColumnChooser(ColumnChooser choose) { reader_.SetColumnChooser(std::move(choose)); }
 
     QTableView* table;
     QPushButton* openButton;
@@ -106,6 +108,12 @@ private:
     void ChooseFileToOpen();
     void ChooseFileToExport();
     void TakeList(const ReadList& list);
+    void TakeWithNewJournal(const ReadList& list);
+    void BindReading();
+    void ShowReading();
+    void StopClicked();
+    void FillTable(const QStringList& identifiers);
+    void FillStep();
     bool Replace(const QStringList& identifiers);
     void Queue(const QStringList& identifiers);
     void ShowNotes(const QStringList& lines);
@@ -125,11 +133,15 @@ private:
     std::unique_ptr<RunJournal> journal_;
     ListRunner* runner_;
     TaskbarProgress taskbar_;
-    ColumnChooser chooseColumn_;
+    ListReader reader_; // before the window's other parts go, its thread ends
     QTimer clock_;
     QElapsedTimer sinceProgress_;
     bool closeWhenEnded_ = false;
     QStringList lostZeros_; // as in the list, before their 0 is put back
+    QStringList filling_;   // a list entering the table, in steps; up to filled_ it is in
+    qsizetype filled_ = 0;
+    bool taking_ = false; // the list read waits a turn for the journal made for it
+    QTimer fill_;
 };
 
 } // namespace xjt::list

@@ -1,0 +1,133 @@
+#include "ListReader.h"
+
+#include "batch/BatchLookup.h"
+
+#include <exception>
+
+namespace xjt::list {
+
+namespace {
+
+ReadList ReadFailed(const QString& why) {
+    ReadList read;
+    read.error = QStringLiteral("无法读取这个清单：%1").arg(why);
+    return read;
+}
+
+ReadList NoColumn() {
+    ReadList read;
+    read.cancelled = true;
+    return read;
+}
+
+// What a read's thread does, no exception leaving it (that would end the program).
+template <typename Result, typename Step, typename Failed>
+Result Guarded(Step&& step, Failed&& failed) noexcept {
+    try {
+        return step();
+    } catch (const std::exception& failure) {
+        return failed(QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        return failed(QStringLiteral("未知错误"));
+    }
+}
+
+} // namespace
+
+ListReader::ListReader(ColumnChooser choose, QObject* parent)
+    : QObject(parent)
+    , choose_(std::move(choose)) {}
+
+ListReader::~ListReader() {
+    StopThread();
+}
+
+void ListReader::ReadFile(const QString& path) {
+    Begin([path] { return OpenListFile(path); });
+}
+
+void ListReader::ReadText(const QString& text) {
+    Begin([text] { return OpenListText(text); });
+}
+
+void ListReader::Cancel() {
+    ++current_;
+    StopThread();
+    SetBusy(false);
+}
+
+void ListReader::StopThread() {
+    if (!thread_)
+        return;
+    stop_ = true;
+    thread_->wait();
+    thread_.reset();
+    stop_ = false;
+}
+
+template <typename Step> void ListReader::RunStep(Step&& step) {
+    thread_.reset(QThread::create(std::forward<Step>(step)));
+    thread_->start();
+}
+
+void ListReader::SetBusy(bool busy) {
+    if (busy_ == busy)
+        return;
+    busy_ = busy;
+    emit BusyChanged(busy);
+}
+
+void ListReader::Begin(Opening open) {
+    Cancel();
+    const quint64 read = current_;
+    SetBusy(true);
+    RunStep([this, read, open = std::move(open)] {
+        const auto opened = std::make_shared<const OpenedList>(Guarded<OpenedList>(open, [](QString why) {
+            OpenedList failed;
+            failed.error = ReadFailed(why).error;
+            return failed;
+        }));
+        QMetaObject::invokeMethod(
+            this, [this, read, opened] { Choose(read, opened); }, Qt::QueuedConnection);
+    });
+}
+
+void ListReader::Choose(quint64 read, const std::shared_ptr<const OpenedList>& opened) {
+    if (read != current_)
+        return;
+    StopThread();
+    if (!opened->error.isEmpty()) {
+        ReadList failed;
+        failed.error = opened->error;
+        Finish(read, failed);
+        return;
+    }
+    // The column dialog waits on the user; the read may be given up meanwhile.
+    const std::optional<int> column = ColumnToRead(*opened, choose_);
+    if (read != current_)
+        return;
+    if (!column) {
+        Finish(read, NoColumn());
+        return;
+    }
+    // The step's lambda is let go on this thread: what it holds of the list goes with the thread.
+    RunStep([this, read, held = opened, column = *column]() mutable {
+        const batch::StopFlag stop(stop_);
+        ReadList list = Guarded<ReadList>([&] { return ReadColumn(*held, column, &stop); },
+                                          ReadFailed);
+        held.reset();
+        QMetaObject::invokeMethod(
+            this, [this, read, list = std::move(list)] { Finish(read, list); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ListReader::Finish(quint64 read, const ReadList& list) {
+    if (read != current_)
+        return;
+    StopThread();
+    SetBusy(false);
+    emit Read(list);
+}
+
+} // namespace xjt::list

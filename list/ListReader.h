@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ListReading.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace xjt::list {
+
+// Reads a list brought into the window on a thread of its own, so that the window goes on
+// painting and answering while a large workbook or paste is read: the file and its first rows
+// there, the column asked for here (between the two), the column read there again. The list is
+// handed back by Read, on the window's thread; a read given up (Cancel, or a new one) hands
+// nothing back.
+class ListReader : public QObject {
+    Q_OBJECT
+public:
+    explicit ListReader(ColumnChooser choose, QObject* parent = nullptr);
+    // Gives up a read under way and waits for its thread (it stops at the next cell).
+    ~ListReader() override;
+
+    void ReadFile(const QString& path);
+    void ReadText(const QString& text);
+    void Cancel();
+    bool Busy() const { return busy_; }
+    void SetColumnChooser(ColumnChooser choose) { choose_ = std::move(choose); }
+
+signals:
+    void Read(const xjt::list::ReadList& list);
+    void BusyChanged(bool busy);
+
+private:
+    using Opening = std::function<OpenedList()>;
+    void Begin(Opening open);
+    void Choose(quint64 read, const std::shared_ptr<const OpenedList>& opened);
+    void Finish(quint64 read, const ReadList& list);
+    void StopThread();
+    template <typename Step> void RunStep(Step&& step);
+    void SetBusy(bool busy);
+
+    ColumnChooser choose_;
+    std::unique_ptr<QThread> thread_; // the read's current step, while it runs
+    std::atomic<bool> stop_{false};
+    quint64 current_ = 0; // the read whose results are taken; each new one (and Cancel) counts up
+    bool busy_ = false;
+};
+
+} // namespace xjt::list
