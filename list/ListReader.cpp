@@ -103,7 +103,16 @@ void ListReader::Choose(quint64 read, const std::shared_ptr<const OpenedList>& o
         return;
     }
     // The column dialog waits on the user; the read may be given up meanwhile.
-    const std::optional<int> column = ColumnToRead(*opened, choose_);
+    std::optional<int> column;
+    try {
+        column = ColumnToRead(*opened, choose_);
+    } catch (const std::exception& failure) {
+        Fail(read, QString::fromLocal8Bit(failure.what()));
+        return;
+    } catch (...) {
+        Fail(read, QStringLiteral("未知错误"));
+        return;
+    }
     if (read != current_)
         return;
     if (!column) {
@@ -120,6 +129,13 @@ void ListReader::Choose(quint64 read, const std::shared_ptr<const OpenedList>& o
             this, [this, read, list = std::move(list)] { Finish(read, list); },
             Qt::QueuedConnection);
     });
+}
+
+void ListReader::Fail(quint64 read, const QString& what) {
+    if (read != current_)
+        return;
+    SetBusy(false);
+    emit Failed(what);
 }
 
 void ListReader::Finish(quint64 read, const ReadList& list) {

@@ -31,12 +31,15 @@ public:
 signals:
     void Read(const xjt::list::ReadList& list);
     void BusyChanged(bool busy);
+    // Choosing the column failed (an exception): what failed; nothing is read.
+    void Failed(const QString& what);
 
 private:
     using Opening = std::function<OpenedList()>;
     void Begin(Opening open);
     void Choose(quint64 read, const std::shared_ptr<const OpenedList>& opened);
     void Finish(quint64 read, const ReadList& list);
+    void Fail(quint64 read, const QString& what);
     void StopThread();
     template <typename Step> void RunStep(Step&& step);
     void SetBusy(bool busy);

@@ -108,4 +108,20 @@ ReadList ReadColumn(const OpenedList& list, int column, const StopFlag* stop) {
     return Taken(batch::ReadListText(list.text, list.name, column));
 }
 
+ReadList ReadListFile(const QString& path, const ColumnChooser& choose) {
+    const OpenedList opened = OpenListFile(path);
+    if (!opened.error.isEmpty()) {
+        ReadList failed;
+        failed.error = opened.error;
+        return failed;
+    }
+    const std::optional<int> column = ColumnToRead(opened, choose);
+    if (!column) {
+        ReadList cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
+    }
+    return ReadColumn(opened, *column);
+}
+
 } // namespace xjt::list

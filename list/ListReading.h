@@ -47,5 +47,7 @@ std::optional<int> ColumnToRead(const OpenedList& list, const ColumnChooser& cho
 // The identifiers of column `column`; a workbook's read ends soon after `stop` is raised (then
 // `cancelled`).
 ReadList ReadColumn(const OpenedList& list, int column, const batch::StopFlag* stop = nullptr);
+// The steps in one call, on the caller's thread.
+ReadList ReadListFile(const QString& path, const ColumnChooser& choose);
 
 } // namespace xjt::list

@@ -341,6 +341,7 @@ void ListWindow::BindReading() {
     fill_.setInterval(0);
     connect(&fill_, &QTimer::timeout, this, Guarded(this, &ListWindow::FillStep));
     connect(&reader_, &ListReader::Read, this, Guarded(this, &ListWindow::TakeList));
+    connect(&reader_, &ListReader::Failed, this, &ListWindow::SayFailure);
     connect(&reader_, &ListReader::BusyChanged, this, [this](bool reading) {
         Guard([&] {
             if (reading)
@@ -365,12 +366,14 @@ void ListWindow::TakeWithNewJournal(const ReadList& list) {
 }
 
 // A long list enters the table in steps from the next turn of the window's events on (this one
-// wrote it to the journal), the events going on between them.
+// wrote it to the journal), the events going on between them; a short one at once.
 void ListWindow::FillTable(const QStringList& identifiers) {
-    model_.SetIdentifiers({});
-    filling_ = identifiers;
+    fill_.stop();
+    const bool atOnce = identifiers.size() <= kFillStep;
+    model_.SetIdentifiers(atOnce ? identifiers : QStringList());
+    filling_ = atOnce ? QStringList() : identifiers;
     filled_ = 0;
-    if (!filling_.isEmpty())
+    if (!atOnce)
         fill_.start();
 }
 

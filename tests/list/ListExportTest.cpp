@@ -39,7 +39,7 @@ protected:
     std::unique_ptr<ListWindow> RanWindow() {
         site = std::make_unique<TestSite>();
         auto window = MakeWindow();
-        window->OpenList(list);
+        OpenListNow(*window, list);
         EXPECT_TRUE(RunToEnd(*window));
         return window;
     }

@@ -19,7 +19,7 @@ using ListIn = ListTest;
 
 TEST_F(ListIn, TextFileSkipsItsHeaderAndWhatIsNoIdentifierAndSaysWhy) {
     const auto window = MakeWindow();
-    window->OpenList(WriteFile(QStringLiteral("stock.txt"),
+    OpenListNow(*window, WriteFile(QStringLiteral("stock.txt"),
                                "IMEI\r\n013469002773804\r\n1.3469E+13\r\nF2LQ8XJKGRY6\r\n"
                                "013469002773804\r\n"));
     EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
@@ -49,7 +49,7 @@ TEST_F(ListIn, CsvOfSeveralColumnsShowsItsFirstRowsAndTakesTheColumnPicked) {
                 firstRow << preview->item(0, column)->text();
             offered = dialog.Column();
         });
-        window->OpenList(WriteFile(QStringLiteral("stock.csv"),
+        OpenListNow(*window, WriteFile(QStringLiteral("stock.csv"),
                                    "名称,IMEI,备注\r\n\"手机,甲\",013469002773804,丢在地铁\r\n"
                                    "手机乙,359000000000002,\r\n"));
     }
@@ -82,7 +82,7 @@ TEST_F(ListIn, WorkbookIsReadFromTheColumnPicked) {
         shown = rows;
         return std::optional<int>(1);
     });
-    window->OpenList(workbook);
+    OpenListNow(*window, workbook);
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0].mid(0, 2), (QStringList{QStringLiteral("号码"), QStringLiteral("类型")}));
     EXPECT_EQ(shown[2][0], QStringLiteral("8986011234567890123"));
@@ -95,9 +95,9 @@ TEST_F(ListIn, WorkbookIsReadFromTheColumnPicked) {
 
 TEST_F(ListIn, ColumnChoiceCancelledKeepsTheListAsItWas) {
     const auto window = MakeWindow();
-    window->PasteList(QStringLiteral("013469002773804\n"));
+    PasteListNow(*window, QStringLiteral("013469002773804\n"));
     window->SetColumnChooser([](const PreviewRows&) { return std::optional<int>(); });
-    window->OpenList(WriteFile(QStringLiteral("two.csv"), "a,359000000000002\r\n"));
+    OpenListNow(*window, WriteFile(QStringLiteral("two.csv"), "a,359000000000002\r\n"));
     EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
               QStringList{QStringLiteral("013469002773804")});
 }
@@ -123,13 +123,14 @@ TEST_F(ListIn, ColumnPastedFromExcelWithCtrlV) {
         QStringLiteral("013469002773804\r\n３59000000000002\r\n"));
     window->table->setFocus();
     QTest::keyClick(window->table, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return !window->Reading(); }));
     EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
               (QStringList{QStringLiteral("013469002773804"), QStringLiteral("359000000000002")}));
 }
 
 TEST_F(ListIn, ImeisThatLostTheirLeadingZeroGetItBackWithOneClick) {
     const auto window = MakeWindow();
-    window->OpenList(WriteFile(QStringLiteral("stock.txt"),
+    OpenListNow(*window, WriteFile(QStringLiteral("stock.txt"),
                                "13469002773804\r\n35 693803 000001 3\r\n13469002773805\r\n"));
     EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
               (QStringList{QStringLiteral("13469002773804"), QStringLiteral("356938030000013"),
@@ -152,7 +153,7 @@ TEST_F(ListIn, ImeisThatLostTheirLeadingZeroGetItBackWithOneClick) {
         window->notes->toPlainText().contains(QStringLiteral("已为1个只有14位的号码补上开头的0")));
     EXPECT_EQ(window->Journal()->Identifiers()[0], QStringLiteral("013469002773804"));
 
-    window->OpenList(WriteFile(QStringLiteral("plain.txt"), "013469002773804\r\n"));
+    OpenListNow(*window, WriteFile(QStringLiteral("plain.txt"), "013469002773804\r\n"));
     EXPECT_FALSE(window->zeroButton->isVisible());
 }
 
@@ -189,7 +190,7 @@ TEST_F(ListIn, AFileThatIsNoListSaysWhatItIsAndWhatToDo) {
 TEST_F(ListIn, NothingToLookUpIsSaid) {
     const auto window = MakeWindow();
     MessageBox::setNextAnswer(MessageBox::Ok);
-    window->OpenList(WriteFile(QStringLiteral("headers.txt"), "IMEI\r\n序列号\r\n"));
+    OpenListNow(*window, WriteFile(QStringLiteral("headers.txt"), "IMEI\r\n序列号\r\n"));
     EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton) << "no box told it";
     EXPECT_EQ(window->Model().rowCount(), 0);
 }

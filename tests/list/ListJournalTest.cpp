@@ -61,7 +61,7 @@ TEST(KilledRunChild, DISABLED_Window) {
     ListWindow window({siteAddress, batch::test::kServiceBase}, qEnvironmentVariable(kChildRoot));
     window.pauseBox->setValue(0);
     window.show();
-    window.OpenList(qEnvironmentVariable(kChildList));
+    OpenListNow(window, qEnvironmentVariable(kChildList));
     window.Start();
     QTest::qWait(120000);
 }
@@ -138,7 +138,7 @@ TEST_F(KilledRun, TheNextStartOffersToGoOnWithTheJournal) {
 TEST_F(KilledRun, AnOfferDeclinedIsNotMadeAgain) {
     {
         const auto window = MakeWindow();
-        window->PasteList(QStringLiteral("013469002773804\n359000000000002\n"));
+        PasteListNow(*window, QStringLiteral("013469002773804\n359000000000002\n"));
     } // the window goes without closing, as in a crash
     const auto window = MakeWindow();
     MessageBox::setNextAnswer(MessageBox::No);

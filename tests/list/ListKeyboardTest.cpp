@@ -39,7 +39,7 @@ TEST_F(ListKeyboard, EveryControlHasANameAndEveryButtonAMnemonic) {
 
 TEST_F(ListKeyboard, TabGoesThroughTheControlsInOrder) {
     const auto window = MakeWindow();
-    window->PasteList(QStringLiteral("013469002773804\n"));
+    PasteListNow(*window, QStringLiteral("013469002773804\n"));
     window->openButton->setFocus();
     QStringList order;
     QWidget* widget = window->openButton;
@@ -67,7 +67,7 @@ TEST_F(ListKeyboard, ReturnStartsAndAltSStartsToo) {
           std::pair{Qt::Key_S, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
         site = std::make_unique<TestSite>();
         const auto window = MakeWindow();
-        window->PasteList(QStringLiteral("013469002773804\n"));
+        PasteListNow(*window, QStringLiteral("013469002773804\n"));
         QSignalSpy ended(&window->Runner(), &ListRunner::Ended);
         window->table->setFocus();
         QTest::keyClick(window->table, key, modifiers);
