@@ -70,8 +70,8 @@ ListRead ReadListText(const QString& text, const QString& name, int column,
     }
 }
 
-ListRead ReadList(const QByteArray& bytes, const QString& name, int column,
-                  ReadingChoices choices, const StopFlag* stop) {
+ListRead ReadList(const QByteArray& bytes, const QString& name, int column, ReadingChoices choices,
+                  const StopFlag* stop) {
     try {
         return Read(bytes, name, column, choices, stop);
     } catch (const std::bad_alloc&) {

@@ -14,9 +14,9 @@ class StopFlag;
 bool LooksLikeZip(QByteArrayView bytes);
 
 struct XlsxListText {
-    QString text;      // the column as a list: one CSV line per sheet row, from row 1
-    QStringList notes; // rows left out and why
-    QString error;     // why the file cannot be read as a workbook; then nothing else is set
+    QString text;         // the column as a list: one CSV line per sheet row, from row 1
+    QStringList notes;    // rows left out and why
+    QString error;        // why the file cannot be read as a workbook; then nothing else is set
     bool stopped = false; // the read was given up on the user's word; nothing else is set
 };
 

@@ -443,8 +443,7 @@ int Open(int rows, int columns) {
     const bool previewed = !batch::ReadXlsxPreview(bytes, 8, 26).rows.isEmpty();
     const double preview = Millis(Clock::now() - previewStart).count();
     const auto readStart = Clock::now();
-    const bool read =
-        list::ReadColumn(list::OpenListFile(path), 1).identifiers.size() == rows;
+    const bool read = list::ReadColumn(list::OpenListFile(path), 1).identifiers.size() == rows;
     const double reading = Millis(Clock::now() - readStart).count();
     list::ListWindow window({QStringLiteral("http://127.0.0.1:9/"), kServiceBase},
                             dir.filePath(QStringLiteral("runs")));

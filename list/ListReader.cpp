@@ -82,11 +82,12 @@ void ListReader::Begin(Opening open) {
     const quint64 read = current_;
     SetBusy(true);
     RunStep([this, read, open = std::move(open)] {
-        const auto opened = std::make_shared<const OpenedList>(Guarded<OpenedList>(open, [](QString why) {
-            OpenedList failed;
-            failed.error = ReadFailed(why).error;
-            return failed;
-        }));
+        const auto opened =
+            std::make_shared<const OpenedList>(Guarded<OpenedList>(open, [](QString why) {
+                OpenedList failed;
+                failed.error = ReadFailed(why).error;
+                return failed;
+            }));
         QMetaObject::invokeMethod(
             this, [this, read, opened] { Choose(read, opened); }, Qt::QueuedConnection);
     });
@@ -122,8 +123,8 @@ void ListReader::Choose(quint64 read, const std::shared_ptr<const OpenedList>& o
     // The step's lambda is let go on this thread: what it holds of the list goes with the thread.
     RunStep([this, read, held = opened, column = *column]() mutable {
         const batch::StopFlag stop(stop_);
-        ReadList list = Guarded<ReadList>([&] { return ReadColumn(*held, column, &stop); },
-                                          ReadFailed);
+        ReadList list =
+            Guarded<ReadList>([&] { return ReadColumn(*held, column, &stop); }, ReadFailed);
         held.reset();
         QMetaObject::invokeMethod(
             this, [this, read, list = std::move(list)] { Finish(read, list); },

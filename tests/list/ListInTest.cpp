@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QUrl>
 
@@ -20,8 +21,8 @@ using ListIn = ListTest;
 TEST_F(ListIn, TextFileSkipsItsHeaderAndWhatIsNoIdentifierAndSaysWhy) {
     const auto window = MakeWindow();
     OpenListNow(*window, WriteFile(QStringLiteral("stock.txt"),
-                               "IMEI\r\n013469002773804\r\n1.3469E+13\r\nF2LQ8XJKGRY6\r\n"
-                               "013469002773804\r\n"));
+                                   "IMEI\r\n013469002773804\r\n1.3469E+13\r\nF2LQ8XJKGRY6\r\n"
+                                   "013469002773804\r\n"));
     EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
               (QStringList{QStringLiteral("013469002773804"), QStringLiteral("F2LQ8XJKGRY6")}));
     EXPECT_EQ(Column(window->Model(), ListModel::kStatus),
@@ -50,8 +51,8 @@ TEST_F(ListIn, CsvOfSeveralColumnsShowsItsFirstRowsAndTakesTheColumnPicked) {
             offered = dialog.Column();
         });
         OpenListNow(*window, WriteFile(QStringLiteral("stock.csv"),
-                                   "名称,IMEI,备注\r\n\"手机,甲\",013469002773804,丢在地铁\r\n"
-                                   "手机乙,359000000000002,\r\n"));
+                                       "名称,IMEI,备注\r\n\"手机,甲\",013469002773804,丢在地铁\r\n"
+                                       "手机乙,359000000000002,\r\n"));
     }
     EXPECT_EQ(firstRow, (QStringList{QStringLiteral("名称"), QStringLiteral("IMEI"),
                                      QStringLiteral("备注")}));
@@ -93,6 +94,42 @@ TEST_F(ListIn, WorkbookIsReadFromTheColumnPicked) {
               (QStringList{QStringLiteral("设备"), QStringLiteral("ICCID")}));
 }
 
+// The list is read away from the window's events: the call returns at once, the window says it
+// reads, and 停止 or closing the window gives the read up (nothing of it is taken).
+TEST_F(ListIn, AListIsReadAwayFromTheWindowAndStopOrClosingGivesTheReadUp) {
+    const auto window = MakeWindow();
+    PasteListNow(*window, QStringLiteral("013469002773804\n"));
+    QByteArray lines;
+    for (int i = 0; i < 12000; ++i)
+        lines += QByteArray::number(350000000000000LL + i) + '\n';
+    const QString big = WriteFile(QStringLiteral("big.txt"), lines);
+
+    window->OpenList(big);
+    EXPECT_TRUE(window->Reading());
+    EXPECT_TRUE(window->stopButton->isEnabled());
+    EXPECT_FALSE(window->openButton->isEnabled());
+    EXPECT_FALSE(window->startButton->isEnabled());
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QStringLiteral("正在读取清单")));
+    QTest::mouseClick(window->stopButton, Qt::LeftButton);
+    EXPECT_FALSE(window->Reading());
+    EXPECT_TRUE(window->openButton->isEnabled());
+    EXPECT_FALSE(window->stopButton->isEnabled());
+    QTest::qWait(50);
+    EXPECT_EQ(window->Model().rowCount(), 1) << "the read given up is not taken";
+
+    window->OpenList(big);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->Reading());
+    QTest::qWait(50);
+    EXPECT_EQ(window->Model().rowCount(), 1);
+
+    // Read to its end, a long list enters the table in steps, the window's events between them.
+    window->show();
+    OpenListNow(*window, big);
+    EXPECT_EQ(window->Model().rowCount(), 12000);
+    EXPECT_TRUE(window->startButton->isEnabled());
+}
+
 TEST_F(ListIn, ColumnChoiceCancelledKeepsTheListAsItWas) {
     const auto window = MakeWindow();
     PasteListNow(*window, QStringLiteral("013469002773804\n"));
@@ -131,7 +168,7 @@ TEST_F(ListIn, ColumnPastedFromExcelWithCtrlV) {
 TEST_F(ListIn, ImeisThatLostTheirLeadingZeroGetItBackWithOneClick) {
     const auto window = MakeWindow();
     OpenListNow(*window, WriteFile(QStringLiteral("stock.txt"),
-                               "13469002773804\r\n35 693803 000001 3\r\n13469002773805\r\n"));
+                                   "13469002773804\r\n35 693803 000001 3\r\n13469002773805\r\n"));
     EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
               (QStringList{QStringLiteral("13469002773804"), QStringLiteral("356938030000013"),
                            QStringLiteral("13469002773805")}));
