@@ -632,18 +632,19 @@ QString ListWindow::InFlightWords() const {
 
 void ListWindow::closeEvent(QCloseEvent* event) {
     Guard([&] {
-        // A list being read is not the user's yet: closing gives its read up.
-        reader_.Cancel();
         if (runner_->Busy()) {
             event->ignore();
             if (MessageBox::askYesNo(
                     kCaption, QStringLiteral("正在查询。要停止查询并关闭窗口吗？\n查完的结果都已"
                                              "保存，下次打开时可以接着查。")) == MessageBox::Yes) {
                 closeWhenEnded_ = true;
+                reader_.Cancel();
                 runner_->Stop();
             }
             return;
         }
+        // A list being read is not the user's yet: closing gives its read up.
+        reader_.Cancel();
         // A list looked up to its end has nothing left to go on with at the next start.
         if (journal_ && model_.rowCount() > 0 && !model_.FirstWaiting()) {
             journal_->Remove();
