@@ -29,7 +29,7 @@ TEST_F(SameRequests, AsTheMainWindowForEveryKindOfIdentifier) {
     }
 
     const auto window = MakeWindow();
-    window->PasteList(kDemoIdentifiers.join(u'\n'));
+    PasteListNow(*window, kDemoIdentifiers.join(u'\n'));
     ASSERT_TRUE(RunToEnd(*window));
 
     const std::vector<std::string> windowRequests = windowSite.RawRequestsWithSiteAsSite();
