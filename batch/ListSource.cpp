@@ -64,9 +64,15 @@ ListRead ListOutOfMemory() {
     return ReadFailed(QStringLiteral("内存不足，读不下这个清单"));
 }
 
-ListRead Read(const QByteArray& bytes, const QString& name, int column, ReadingChoices choices) {
+ListRead Read(const QByteArray& bytes, const QString& name, int column, ReadingChoices choices,
+              const StopFlag* stop) {
     if (LooksLikeZip(bytes)) {
-        const XlsxListText sheet = ReadXlsxList(bytes, column);
+        const XlsxListText sheet = ReadXlsxList(bytes, column, stop);
+        if (sheet.stopped) {
+            ListRead stopped;
+            stopped.stopped = true;
+            return stopped;
+        }
         if (!sheet.error.isEmpty())
             return ReadFailed(QStringLiteral("无法读取 %1：%2").arg(name, sheet.error));
         // The workbook's column comes as a text of one column.
@@ -95,10 +101,10 @@ ListRead ReadListText(const QString& text, const QString& name, int column,
     }
 }
 
-ListRead ReadList(const QByteArray& bytes, const QString& name, int column,
-                  ReadingChoices choices) {
+ListRead ReadList(const QByteArray& bytes, const QString& name, int column, ReadingChoices choices,
+                  const StopFlag* stop) {
     try {
-        return Read(bytes, name, column, choices);
+        return Read(bytes, name, column, choices, stop);
     } catch (const std::bad_alloc&) {
         return ListOutOfMemory();
     }

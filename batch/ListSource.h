@@ -19,15 +19,19 @@ struct ListRead {
     QStringList lostZeros; // IdentifierList's: 14-digit IMEIs that lost their leading 0
     int zerosRestored = 0; // how many got it back, when asked to
     ListSheet sheet;       // the list's own rows: every cell of a text's records or a sheet's rows
+    bool stopped = false;  // given up on the user's word: nothing else is set
 };
+
+class StopFlag;
 
 // The one place a list is read, for the batch and the list window alike. `name` names the list
 // in messages (empty for a paste); `column` counts from 1. Running out of memory is an error like
 // the others.
 //
 // A list file's bytes: a workbook's column, or text decoded as UTF-8, UTF-16 with a BOM or GBK.
+// A workbook's read ends soon after `stop` is raised.
 ListRead ReadList(const QByteArray& bytes, const QString& name, int column,
-                  ReadingChoices choices = {});
+                  ReadingChoices choices = {}, const StopFlag* stop = nullptr);
 // A list's text (a decoded file, a paste): the identifiers of column `column`.
 ListRead ReadListText(const QString& text, const QString& name, int column,
                       ReadingChoices choices = {});

@@ -1,5 +1,7 @@
 #include "XlsxList.h"
 
+#include "BatchLookup.h"
+
 #include <QDir>
 #include <QHash>
 #include <QXmlStreamReader>
@@ -525,7 +527,7 @@ Sheet OpenSheet(QByteArrayView bytes) {
             {}};
 }
 
-XlsxListText ReadColumn(QByteArrayView bytes, int column) {
+XlsxListText ReadColumn(QByteArrayView bytes, int column, const StopFlag* stop) {
     Sheet sheet = OpenSheet(bytes);
     if (!sheet.error.isEmpty())
         return {{}, {}, sheet.error, {}};
@@ -534,9 +536,14 @@ XlsxListText ReadColumn(QByteArrayView bytes, int column) {
     qsizetype total = 0;
     qsizetype wholeTotal = 0; // the other columns' text, an empty cell before a value counted too
     bool tooMuch = false;
+    bool stopped = false;
     const QString error =
         ReadCells(sheet.bytes, sheet.part, *sheet.strings, 1, kLastColumn,
                   [&](int row, int cellColumn, Cell cell) {
+                      if (stop && stop->Raised()) {
+                          stopped = true;
+                          return false;
+                      }
                       if (wholeTotal <= kMostListText && !cell.value.isEmpty() &&
                           cellColumn <= kMostSheetColumns) {
                           QStringList& cells = wholeRows[row];
@@ -556,6 +563,8 @@ XlsxListText ReadColumn(QByteArrayView bytes, int column) {
                       rows[row] = std::move(cell);
                       return true;
                   });
+    if (stopped)
+        return {{}, {}, {}, {}, true};
     if (!error.isEmpty())
         return {{}, {}, error, {}};
     if (tooMuch)
@@ -613,9 +622,9 @@ bool LooksLikeZip(QByteArrayView bytes) {
     return bytes.startsWith("PK\x03\x04");
 }
 
-XlsxListText ReadXlsxList(QByteArrayView bytes, int column) {
+XlsxListText ReadXlsxList(QByteArrayView bytes, int column, const StopFlag* stop) {
     try {
-        return ReadColumn(bytes, column);
+        return ReadColumn(bytes, column, stop);
     } catch (const std::bad_alloc&) {
         return {{}, {}, OutOfMemory(), {}};
     }

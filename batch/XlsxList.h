@@ -9,6 +9,8 @@
 
 namespace xjt::batch {
 
+class StopFlag;
+
 // True when `bytes` start as a zip archive does, as every .xlsx file.
 bool LooksLikeZip(QByteArrayView bytes);
 
@@ -20,6 +22,7 @@ struct XlsxListText {
     // column 1000; empty when they come to more text than a list may, the empty cells before a
     // value counted (the column is read all the same).
     QMap<int, QStringList> rows;
+    bool stopped = false; // the read was given up on the user's word; nothing else is set
 };
 
 // Column `column` (from 1) of the first sheet of the workbook in `bytes`, every cell as its
@@ -28,8 +31,8 @@ struct XlsxListText {
 // sizes, how much each entry and all of them together expand, how many strings and rows, and
 // how much text the cells come to in total, a string being counted each time a cell names it),
 // so a hostile file cannot make memory grow without limit; running out of memory all the same
-// is an error like the others.
-XlsxListText ReadXlsxList(QByteArrayView bytes, int column);
+// is an error like the others. Raising `stop` ends the read at the next cell.
+XlsxListText ReadXlsxList(QByteArrayView bytes, int column, const StopFlag* stop = nullptr);
 
 struct XlsxPreview {
     QList<QStringList> rows; // the first rows that are not blank, cell by cell from column 1

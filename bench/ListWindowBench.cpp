@@ -36,8 +36,9 @@
 //                                           against it)
 //   xjt_list_bench open [rows] [columns]    a workbook of rows × columns of distinct strings
 //                                           (shared, as Excel writes them; 50,000 × 30 by
-//                                           default) opened: how long, and the longest gap
-//                                           between two turns of the window's events
+//                                           default) opened: how long until the table shows
+//                                           it, and the longest gap between two turns of the
+//                                           window's events meanwhile
 //
 // Defaults: 2000 rows, no delay, 5 runs.
 
@@ -112,13 +113,20 @@ QString ListFile(const QTemporaryDir& dir, int rows) {
     return list.fileName();
 }
 
+// The window's OpenList, returning once the list is in the table.
+void OpenNow(list::ListWindow& window, const QString& path) {
+    window.OpenList(path);
+    while (window.Reading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // One run of the window to the end; `during` is called as it starts.
 double WindowRun(const QString& base, const QString& list, const QTemporaryDir& dir, int rows,
                  const std::function<void(list::ListWindow&)>& during = {}) {
     list::ListWindow window({base, kServiceBase}, dir.filePath(QStringLiteral("runs")));
     window.pauseBox->setValue(0);
     window.show();
-    window.OpenList(list);
+    OpenNow(window, list);
     if (window.Model().rowCount() != rows) {
         std::fprintf(stderr, "the list has %d rows\n", window.Model().rowCount());
         std::exit(1);
@@ -277,7 +285,7 @@ int Scroll(int rows) {
     list::ListWindow window({QStringLiteral("http://127.0.0.1:9/"), kServiceBase},
                             dir.filePath(QStringLiteral("runs")));
     window.show();
-    window.OpenList(ListFile(dir, rows));
+    OpenNow(window, ListFile(dir, rows));
     for (int row = 0; row < rows; ++row) {
         batch::BatchRecord record;
         record.identifier = window.Model().Row(row).identifier;
@@ -479,14 +487,13 @@ int Open(int rows, int columns) {
     const bool previewed = !batch::ReadXlsxPreview(bytes, 8, 26).rows.isEmpty();
     const double preview = Millis(Clock::now() - previewStart).count();
     const auto readStart = Clock::now();
-    const bool read = list::ReadListFile(path, [](const list::PreviewRows&) {
-                          return std::optional<int>(1);
-                      }).identifiers.size() == rows;
+    const bool read = list::ReadColumn(list::OpenListFile(path), 1).identifiers.size() == rows;
     const double reading = Millis(Clock::now() - readStart).count();
     list::ListWindow window({QStringLiteral("http://127.0.0.1:9/"), kServiceBase},
                             dir.filePath(QStringLiteral("runs")));
     window.SetColumnChooser([](const list::PreviewRows&) { return std::optional<int>(1); });
     window.show();
+    Clock::time_point start;
     QTimer turn;
     double longestTurn = 0;
     Clock::time_point lastTurn;
@@ -500,11 +507,17 @@ int Open(int rows, int columns) {
     });
     turn.start(0);
     double took = 0;
-    QTimer::singleShot(50, &window, [&] {
-        const auto start = Clock::now();
-        window.OpenList(path);
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, &window, [&] {
+        if (took > 0 || window.Reading() || window.Model().rowCount() != rows)
+            return;
         took = Millis(Clock::now() - start).count();
         QTimer::singleShot(50, qApp, &QCoreApplication::quit);
+    });
+    shown.start(1);
+    QTimer::singleShot(50, &window, [&] {
+        start = Clock::now();
+        window.OpenList(path);
     });
     QApplication::exec();
     std::printf("%d × %d workbook (%lld bytes): its column preview %.0f ms, read whole %.0f ms; "

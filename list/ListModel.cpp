@@ -210,6 +210,11 @@ int ListModel::Append(const QStringList& identifiers) {
     return static_cast<int>(added.size());
 }
 
+void ListModel::Reserve(int rows) {
+    rows_.reserve(static_cast<std::size_t>(rows));
+    rowOf_.reserve(rows);
+}
+
 void ListModel::Restore(const BatchRecord& record) {
     if (const auto found = rowOf_.constFind(record.identifier); found != rowOf_.cend())
         SetDone(*found, record);

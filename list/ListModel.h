@@ -63,6 +63,8 @@ public:
     void SetIdentifiers(const QStringList& identifiers);
     // The identifiers not in the list yet, waiting at its end; how many were added.
     int Append(const QStringList& identifiers);
+    // Room for `rows` rows in all, so that a list appended in steps is not moved at each one.
+    void Reserve(int rows);
     // A restored record: the row of its identifier done with it.
     void Restore(const batch::BatchRecord& record);
 

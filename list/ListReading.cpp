@@ -36,76 +36,98 @@ ReadList Taken(const ListRead& list) {
     read.error = list.error;
     read.lostZeros = list.lostZeros;
     read.sheet = list.sheet;
+    read.cancelled = list.stopped;
     return read;
 }
 
-ReadList Failed(QString error) {
-    ReadList read;
-    read.error = std::move(error);
-    return read;
+OpenedList OpenFailed(QString error) {
+    OpenedList opened;
+    opened.error = std::move(error);
+    return opened;
 }
 
-ReadList Cancelled() {
-    ReadList read;
-    read.cancelled = true;
-    return read;
-}
+const QString kOutOfMemory = QStringLiteral("内存不足，读不下这个清单");
 
-std::optional<int> ColumnOf(const PreviewRows& preview, const ColumnChooser& choose) {
-    return Widest(preview) > 1 ? choose(preview) : std::optional<int>(1);
-}
-
-ReadList ReadWorkbook(const QString& name, const QByteArray& bytes, const ColumnChooser& choose) {
+OpenedList OpenWorkbook(const QString& name, QByteArray bytes) {
     const XlsxPreview preview = ReadXlsxPreview(bytes, kPreviewRows, kPreviewColumns);
     if (!preview.error.isEmpty())
-        return Failed(QStringLiteral("无法读取 %1：%2").arg(name, preview.error));
-    const std::optional<int> column = ColumnOf(preview.rows, choose);
-    if (!column)
-        return Cancelled();
-    return Taken(batch::ReadList(bytes, name, *column));
+        return OpenFailed(QStringLiteral("无法读取 %1：%2").arg(name, preview.error));
+    OpenedList opened;
+    opened.name = name;
+    opened.workbook = std::move(bytes);
+    opened.preview = preview.rows;
+    return opened;
 }
 
-ReadList ReadText(const QString& text, const QString& name, const ColumnChooser& choose) {
-    const std::optional<int> column = ColumnOf(FirstRecords(text, kPreviewRows), choose);
-    if (!column)
-        return Cancelled();
-    return Taken(batch::ReadListText(text, name, *column));
+OpenedList OpenText(QString text, const QString& name) {
+    OpenedList opened;
+    opened.name = name;
+    opened.preview = FirstRecords(text, kPreviewRows);
+    opened.text = std::move(text);
+    return opened;
 }
 
-ReadList ReadFile(const QString& path, const ColumnChooser& choose) {
-    const InputBytes input = ReadInput(path);
+OpenedList OpenFile(const QString& path) {
+    InputBytes input = ReadInput(path);
     if (!input.error.isEmpty())
-        return Failed(input.error);
+        return OpenFailed(input.error);
     const QString name = QFileInfo(path).fileName();
     if (LooksLikeZip(input.bytes))
-        return ReadWorkbook(name, input.bytes, choose);
-    const std::optional<QString> text = DecodeInput(input.bytes);
+        return OpenWorkbook(name, std::move(input.bytes));
+    std::optional<QString> text = DecodeInput(input.bytes);
     if (!text)
-        return Failed(UndecodableListError(name, input.bytes));
-    return ReadText(*text, name, choose);
-}
-
-ReadList OutOfMemory() {
-    return Failed(QStringLiteral("内存不足，读不下这个清单"));
+        return OpenFailed(UndecodableListError(name, input.bytes));
+    return OpenText(std::move(*text), name);
 }
 
 } // namespace
 
 // Running out of memory on a list is said like any other reason it cannot be read.
-ReadList ReadListText(const QString& text, const ColumnChooser& choose) {
+OpenedList OpenListText(QString text) {
     try {
-        return ReadText(text, {}, choose);
+        return OpenText(std::move(text), {});
     } catch (const std::bad_alloc&) {
-        return OutOfMemory();
+        return OpenFailed(kOutOfMemory);
     }
 }
 
-ReadList ReadListFile(const QString& path, const ColumnChooser& choose) {
+OpenedList OpenListFile(const QString& path) {
     try {
-        return ReadFile(path, choose);
+        OpenedList opened = OpenFile(path);
+        if (opened.error.isEmpty())
+            opened.path = QFileInfo(path).absoluteFilePath();
+        return opened;
     } catch (const std::bad_alloc&) {
-        return OutOfMemory();
+        return OpenFailed(kOutOfMemory);
     }
+}
+
+std::optional<int> ColumnToRead(const OpenedList& list, const ColumnChooser& choose) {
+    return Widest(list.preview) > 1 ? choose(list.preview) : std::optional<int>(1);
+}
+
+ReadList ReadColumn(const OpenedList& list, int column, const StopFlag* stop) {
+    ReadList read = Taken(list.workbook.isEmpty()
+                              ? batch::ReadListText(list.text, list.name, column)
+                              : batch::ReadList(list.workbook, list.name, column, {}, stop));
+    read.path = list.path;
+    return read;
+}
+
+ReadList ReadListFile(const QString& path, const ColumnChooser& choose) {
+    const OpenedList opened = OpenListFile(path);
+    if (!opened.error.isEmpty()) {
+        ReadList failed;
+        failed.error = opened.error;
+        return failed;
+    }
+    const std::optional<int> column = ColumnToRead(opened, choose);
+    if (!column) {
+        ReadList cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
+    }
+    return ReadColumn(opened, *column);
 }
 
 } // namespace xjt::list

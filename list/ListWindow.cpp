@@ -51,6 +51,8 @@ const QString kCaption = QStringLiteral("系统提示");
 const QString kSiteDownWords =
     QStringLiteral("查询网站连续%1次无法访问，已暂停").arg(batch::LookupRun::kFailuresInARow);
 constexpr auto kProgressGap = 100ms;
+// How many rows enter the table in one turn of the window's events (a few milliseconds' work).
+constexpr qsizetype kFillStep = 1000;
 
 QString Clock(std::chrono::milliseconds time) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time).count();
@@ -93,7 +95,7 @@ ListWindow::ListWindow(LookupSite site, QString journalRoot, QWidget* parent)
     , journalRoot_(std::move(journalRoot))
     , runner_(new ListRunner(model_, site_, this))
     , taskbar_(*this)
-    , chooseColumn_([this](const PreviewRows& rows) { return ColumnDialog::Ask(rows, this); })
+    , reader_([this](const PreviewRows& rows) { return ColumnDialog::Ask(rows, this); })
     , alert_([](QWidget* window) { QApplication::alert(window); })
     , open_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setObjectName(QStringLiteral("listWindow"));
@@ -104,6 +106,7 @@ ListWindow::ListWindow(LookupSite site, QString journalRoot, QWidget* parent)
     BuildControls();
     PlaceControls();
     BindActions();
+    BindReading();
     UpdateControls();
     UpdateProgress();
     FitInto(screen()->availableGeometry());
@@ -284,7 +287,7 @@ void ListWindow::BindActions() {
     connect(pauseButton, &QPushButton::clicked, runner_, Guarded(runner_, &ListRunner::Pause));
     connect(continueButton, &QPushButton::clicked, runner_,
             Guarded(runner_, &ListRunner::Continue));
-    connect(stopButton, &QPushButton::clicked, runner_, Guarded(runner_, &ListRunner::Stop));
+    connect(stopButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::StopClicked));
     connect(againButton, &QPushButton::clicked, this, Guarded(this, &ListWindow::AskFailedAgain));
     connect(exportButton, &QPushButton::clicked, this,
             Guarded(this, &ListWindow::ChooseFileToExport));
@@ -384,6 +387,9 @@ bool ListWindow::OpenKeptRun(const QString& folder) {
                                 .arg(error, QDir::toNativeSeparators(folder)));
         return false;
     }
+    // The kept run takes the place of a list still coming in.
+    reader_.Cancel();
+    StopFilling();
     ReleaseJournal();
     journal_ = std::move(run);
     runner_->SetJournal(journal_.get());
@@ -455,37 +461,103 @@ void ListWindow::ChooseFileToOpen() {
 }
 
 void ListWindow::OpenList(const QString& path) {
-    source_ = QFileInfo(path).absoluteFilePath();
-    if (TakeList(ReadListFile(path, chooseColumn_)))
-        listPath_ = path;
+    reader_.ReadFile(path);
 }
 
 void ListWindow::PasteList(const QString& text) {
     if (text.trimmed().isEmpty())
         return;
-    source_.clear();
-    if (TakeList(ReadListText(text, chooseColumn_)))
-        listPath_.clear();
+    reader_.ReadText(text);
 }
 
-bool ListWindow::TakeList(const ReadList& list) {
+void ListWindow::BindReading() {
+    fill_.setInterval(0);
+    connect(&fill_, &QTimer::timeout, this, Guarded(this, &ListWindow::FillStep));
+    connect(&reader_, &ListReader::Read, this, Guarded(this, &ListWindow::TakeList));
+    connect(&reader_, &ListReader::Failed, this, &ListWindow::SayFailure);
+    connect(&reader_, &ListReader::BusyChanged, this, [this](bool reading) {
+        Guard([&] {
+            if (reading)
+                statusBar()->showMessage(QStringLiteral("正在读取清单…（按“停止”可取消）"));
+            else if (statusBar()->currentMessage().startsWith(QStringLiteral("正在读取清单")))
+                statusBar()->clearMessage();
+            UpdateControls();
+        });
+    });
+}
+
+// A long list enters the table in steps from the next turn of the window's events on, the events
+// going on between them; a short one at once.
+void ListWindow::FillTable(const QStringList& identifiers) {
+    StopFilling();
+    const bool atOnce = identifiers.size() <= kFillStep;
+    model_.SetIdentifiers(atOnce ? identifiers : QStringList());
+    if (atOnce)
+        return;
+    model_.Reserve(static_cast<int>(identifiers.size()));
+    filling_ = identifiers;
+    fill_.start();
+}
+
+void ListWindow::FillStep() {
+    if (filled_ < filling_.size()) {
+        const qsizetype step = std::min(kFillStep, filling_.size() - filled_);
+        model_.Append(filling_.mid(filled_, step));
+        filled_ += step;
+        return;
+    }
+    // A turn of its own shows the list whole: its count, its progress, its controls.
+    StopFilling();
+    UpdateControls();
+    UpdateProgress();
+}
+
+void ListWindow::StopFilling() {
+    fill_.stop();
+    filling_.clear();
+    filled_ = 0;
+}
+
+bool ListWindow::Reading() const {
+    return reader_.Busy() || fill_.isActive();
+}
+
+// While a list is read, what would act on the list waits for it; 停止 gives the read up.
+void ListWindow::ShowReading() {
+    if (!Reading())
+        return;
+    for (QPushButton* button : {openButton, recentButton, startButton, againButton, zeroButton})
+        button->setEnabled(false);
+    if (reader_.Busy())
+        stopButton->setEnabled(true);
+}
+
+void ListWindow::StopClicked() {
+    if (reader_.Busy())
+        reader_.Cancel();
+    else
+        runner_->Stop();
+}
+
+void ListWindow::TakeList(const ReadList& list) {
     if (list.cancelled)
-        return false;
+        return;
     if (!list.error.isEmpty()) {
         MessageBox::warning(kCaption, list.error);
-        return false;
+        return;
     }
     // The notes describe the list the table shows: they change only when it does.
     if (runner_->Busy()) {
         Queue(list.identifiers);
         ShowNotes(notes->toPlainText().split(u'\n', Qt::SkipEmptyParts) + list.notes);
-        return false;
+        return;
     }
-    if (!Replace(list.identifiers, true, list.sheet))
-        return false;
-    ShowNotes(list.notes);
-    OfferLeadingZeros(list.lostZeros);
-    return true;
+    if (!AskToReplace())
+        return;
+    Replace(list, [this, notes = list.notes, lostZeros = list.lostZeros] {
+        ShowNotes(notes);
+        OfferLeadingZeros(lostZeros);
+    });
 }
 
 void ListWindow::OfferLeadingZeros(const QStringList& lostZeros) {
@@ -496,59 +568,70 @@ void ListWindow::OfferLeadingZeros(const QStringList& lostZeros) {
 }
 
 void ListWindow::RestoreLeadingZeros() {
-    if (runner_->Busy() || model_.DoneCount() > 0 || lostZeros_.isEmpty())
+    if (runner_->Busy() || Reading() || model_.DoneCount() > 0 || lostZeros_.isEmpty())
         return;
     const QSet<QString> lost(lostZeros_.cbegin(), lostZeros_.cend());
-    QStringList identifiers;
+    ReadList restoredList;
     QSet<QString> seen;
     for (const QString& identifier : model_.Identifiers()) {
         const QString restored = lost.contains(identifier) ? u'0' + identifier : identifier;
         if (!seen.contains(restored))
-            identifiers << restored;
+            restoredList.identifiers << restored;
         seen.insert(restored);
+    }
+    if (journal_) {
+        restoredList.sheet = journal_->Sheet();
+        restoredList.path = journal_->Source();
     }
     const qsizetype restored = lostZeros_.size();
     // The same list, its 0s put back: nothing to ask.
-    if (!Replace(identifiers, false, journal_ ? journal_->Sheet() : batch::ListSheet()))
-        return;
-    OfferLeadingZeros({});
-    notes->appendPlainText(QStringLiteral("已为%1个只有14位的号码补上开头的0").arg(restored));
-    notes->show();
+    Replace(restoredList, [this, restored] {
+        OfferLeadingZeros({});
+        notes->appendPlainText(QStringLiteral("已为%1个只有14位的号码补上开头的0").arg(restored));
+        notes->show();
+    });
 }
 
-bool ListWindow::Replace(const QStringList& identifiers, bool askFirst,
-                         const batch::ListSheet& sheet) {
+bool ListWindow::AskToReplace() {
     const QString question =
         model_.DoneCount() > 0
             ? QStringLiteral("用新的清单替换现在的清单吗？\n现在清单的查询结果会保留，可以从"
                              "“最近的查询”再打开。")
             : QStringLiteral("用新的清单替换现在的清单吗？\n现在的清单有%1个号码，还没有查询。")
                   .arg(model_.rowCount());
-    if (askFirst && model_.rowCount() > 0 &&
-        MessageBox::askYesNo(kCaption, question) != MessageBox::Yes)
-        return false;
-    // A new list is a new run in a folder of its own: the old one stays as it is until the new
-    // one is safely on the disk, so the window and its journal never disagree.
-    QString error;
-    std::unique_ptr<RunJournal> next = RunJournal::Create(journalRoot_, error);
-    if (next)
-        error = next->Begin(identifiers, source_, sheet);
-    if (!error.isEmpty()) {
-        if (next)
-            next->Remove();
+    return model_.rowCount() == 0 || MessageBox::askYesNo(kCaption, question) == MessageBox::Yes;
+}
+
+// A new list is a new run in a folder of its own, made away from the window's events: the old one
+// stays as it is until the new one is safely on the disk, so the window and its journal never
+// disagree. `taken` follows once the list is the window's.
+void ListWindow::Replace(const ReadList& list, std::function<void()> taken) {
+    reader_.MakeRun(
+        journalRoot_, list,
+        [this, taken = std::move(taken)](std::unique_ptr<RunJournal> next, const QString& error) {
+            Guard([&] {
+                if (TakeRun(std::move(next), error))
+                    taken();
+            });
+        });
+}
+
+bool ListWindow::TakeRun(std::unique_ptr<RunJournal> next, const QString& error) {
+    if (!next) {
         MessageBox::warning(kCaption, error + QStringLiteral("\n现在的清单保持不变。"));
         return false;
     }
     ReleaseJournal();
     journal_ = std::move(next);
     runner_->SetJournal(journal_.get());
-    model_.SetIdentifiers(identifiers);
+    FillTable(journal_->Identifiers());
     summary_.clear();
     lastExport_.clear();
     ShowSummary();
     openExportButton->hide();
     openFolderButton->hide();
-    statusBar()->showMessage(QStringLiteral("清单里有%1个号码").arg(identifiers.size()));
+    statusBar()->showMessage(
+        QStringLiteral("清单里有%1个号码").arg(journal_->Identifiers().size()));
     UpdateControls();
     UpdateProgress();
     return true;
@@ -569,7 +652,7 @@ void ListWindow::ShowNotes(const QStringList& lines) {
 }
 
 void ListWindow::Start() {
-    if (runner_->Busy() || !model_.FirstWaiting())
+    if (runner_->Busy() || Reading() || !model_.FirstWaiting())
         return;
     // The run starts from the event loop, not inside the click or key that asked for it.
     QTimer::singleShot(0, runner_, Guarded(runner_, &ListRunner::Run));
@@ -624,7 +707,8 @@ void ListWindow::ChooseFileToExport() {
         return;
     }
     const ExportRows rows = RowsToExport();
-    const QString path = ChooseExportFile(this, DefaultExportPath(listPath_, QDate::currentDate()));
+    const QString path = ChooseExportFile(
+        this, DefaultExportPath(journal_ ? journal_->Source() : QString(), QDate::currentDate()));
     if (!path.isEmpty())
         ExportTo(path, rows);
 }
@@ -713,6 +797,7 @@ void ListWindow::UpdateControls() {
     // During a run too: what is done so far, or a word on why there is nothing yet.
     exportButton->setEnabled(model_.rowCount() > 0);
     zeroButton->setEnabled(idle && model_.DoneCount() == 0 && !lostZeros_.isEmpty());
+    ShowReading();
     if (idle)
         clock_.stop();
     else
@@ -875,10 +960,14 @@ void ListWindow::closeEvent(QCloseEvent* event) {
                     kCaption, QStringLiteral("正在查询。要停止查询并关闭窗口吗？\n查完的结果都已"
                                              "保存，下次打开时可以接着查。")) == MessageBox::Yes) {
                 closeWhenEnded_ = true;
+                reader_.Cancel();
                 runner_->Stop();
             }
             return;
         }
+        // A list being read is not the user's yet: closing gives its read up.
+        reader_.Cancel();
+        StopFilling();
         // The run is kept for the next start unless it was looked up to its end and exported.
         if (JournalDoneWith())
             ReleaseJournal();

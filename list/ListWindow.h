@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ListModel.h"
-#include "ListReading.h"
+#include "ListReader.h"
 #include "ListRunner.h"
 #include "RowFilter.h"
 #include "RunJournal.h"
@@ -45,10 +45,13 @@ public:
     // Restores the kept run in `folder` (as 最近的查询 does) and goes on with it when it is not
     // finished; the window's own run stays kept. True when it did.
     bool OpenKeptRun(const QString& folder);
-    // A list file, as 打开…, a drop or the command line bring it in.
+    // A list file, as 打开…, a drop or the command line bring it in. The list is read away from
+    // the window's events (ListReader) and taken once read: Reading() until then.
     void OpenList(const QString& path);
-    // Text as Ctrl+V pastes it.
+    // Text as Ctrl+V pastes it, read as a file is.
     void PasteList(const QString& text);
+    // A list read, its run made or the list entering the table.
+    bool Reading() const;
     // Which rows an export holds: all that are done, or those 显示 shows.
     enum class ExportRows { All, Shown };
     // 导出… without its file dialog. True when written.
@@ -69,7 +72,7 @@ public:
     RowFilter& Filter() { return filter_; }
     const RunJournal* Journal() const { return journal_.get(); }
     // The column picker tests answer; the real dialog unless set.
-    void SetColumnChooser(ColumnChooser choose) { chooseColumn_ = std::move(choose); }
+    void SetColumnChooser(ColumnChooser choose) { reader_.SetColumnChooser(std::move(choose)); }
     // How the window draws the user's eye when a run ends behind other windows; the taskbar's
     // or desktop's alert (QApplication::alert) unless set.
     void SetAlert(std::function<void(QWidget*)> alert) { alert_ = std::move(alert); }
@@ -128,10 +131,19 @@ private:
     void BindActions();
     void ChooseFileToOpen();
     void ChooseFileToExport();
-    // True when the list is the window's now.
-    bool TakeList(const ReadList& list);
+    void TakeList(const ReadList& list);
     void OpenExported(bool folder);
-    bool Replace(const QStringList& identifiers, bool askFirst, const batch::ListSheet& sheet);
+    // True when the table may show another list: it is empty, or the user says so.
+    bool AskToReplace();
+    void Replace(const ReadList& list, std::function<void()> taken);
+    // True when `next` (empty: `error` says why) is the window's run now.
+    bool TakeRun(std::unique_ptr<RunJournal> next, const QString& error);
+    void BindReading();
+    void ShowReading();
+    void StopClicked();
+    void FillTable(const QStringList& identifiers);
+    void FillStep();
+    void StopFilling();
     void Queue(const QStringList& identifiers);
     void ShowNotes(const QStringList& lines);
     void OfferLeadingZeros(const QStringList& lostZeros);
@@ -159,12 +171,11 @@ private:
     std::unique_ptr<RunJournal> journal_;
     ListRunner* runner_;
     TaskbarProgress taskbar_;
-    ColumnChooser chooseColumn_;
+    ListReader reader_; // before the window's other parts go, its thread ends
     QTimer clock_;
     QElapsedTimer sinceProgress_;
     std::function<void(QWidget*)> alert_;
     std::function<bool(const QUrl&)> open_;
-    QString listPath_;                     // the list file the table shows; empty for a pasted one
     QString exported_;                     // the last export's path
     std::chrono::milliseconds runTime_{0}; // as last shown
     int doneAtStart_ = 0;
@@ -172,7 +183,9 @@ private:
     QString lastExport_;
     bool closeWhenEnded_ = false;
     QStringList lostZeros_; // as in the list, before their 0 is put back
-    QString source_;        // the file the list being brought in comes from; empty for a paste
+    QStringList filling_;   // a list entering the table, in steps; up to filled_ it is in
+    qsizetype filled_ = 0;
+    QTimer fill_;
 };
 
 } // namespace xjt::list

@@ -2,6 +2,7 @@
 // given as a workbook; on Linux also as LibreOffice Calc opens and writes them.
 #include "BatchFixture.h"
 #include "SpreadsheetCheck.h"
+#include "batch/BatchLookup.h"
 #include "batch/JsonLines.h"
 #include "batch/OutputFile.h"
 #include "batch/RecordJournal.h"
@@ -411,6 +412,14 @@ TEST_F(XlsxList, ReadsTheColumnsValuesTextAsWrittenNumbersAsTheirDigits) {
     EXPECT_TRUE(second.notes[0].contains(QStringLiteral("超过15位")));
 
     EXPECT_EQ(ReadXlsxList(bytes, 3).text, QString());
+
+    // A read given up (the window's 停止, or its closing) ends with nothing read.
+    const std::atomic<bool> raised{true};
+    const StopFlag stop(raised);
+    const XlsxListText stopped = ReadXlsxList(bytes, 1, &stop);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.text.isEmpty());
+    EXPECT_TRUE(stopped.error.isEmpty());
 
     // The preview: blank rows left out, each row as far as its last value.
     const XlsxPreview preview = ReadXlsxPreview(bytes, 4, 26);

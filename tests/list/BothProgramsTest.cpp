@@ -33,7 +33,7 @@ TEST_F(BothPrograms, SayTheSameOfAListTheyCannotRead) {
                 said = box.text();
                 box.click(QMessageBox::Ok);
             });
-            window->OpenList(path);
+            OpenListNow(*window, path);
         }
         ASSERT_FALSE(said.isEmpty());
         // The batch names the file as its command line gave it, the window by its name.

@@ -49,7 +49,7 @@ protected:
     std::unique_ptr<ListWindow> RanWindow() {
         site = std::make_unique<TestSite>();
         auto window = MakeWindow();
-        window->OpenList(list);
+        OpenListNow(*window, list);
         EXPECT_TRUE(RunToEnd(*window));
         return window;
     }
@@ -262,7 +262,7 @@ TEST_F(ListExport, AfterSavingTheTableOrItsFolderOpens) {
 TEST_F(ListExport, DuringARunWhatIsDoneIsExportedAndWithNothingDoneItSaysWhy) {
     site = std::make_unique<TestSite>();
     const auto window = MakeWindow();
-    window->OpenList(list);
+    OpenListNow(*window, list);
     ASSERT_TRUE(window->exportButton->isEnabled());
     MessageBox::setNextAnswer(MessageBox::Ok);
     QTest::mouseClick(window->exportButton, Qt::LeftButton);

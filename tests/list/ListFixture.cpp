@@ -92,6 +92,27 @@ bool ListTest::WaitFor(const std::function<bool()>& done, std::chrono::milliseco
     return true;
 }
 
+namespace {
+
+void WaitForTheList(ListWindow& window, std::chrono::milliseconds limit) {
+    QDeadlineTimer deadline(limit);
+    while (window.Reading() && !deadline.hasExpired())
+        QTest::qWait(1);
+    EXPECT_FALSE(window.Reading()) << "the list was not read within " << limit.count() << " ms";
+}
+
+} // namespace
+
+void OpenListNow(ListWindow& window, const QString& path, std::chrono::milliseconds limit) {
+    window.OpenList(path);
+    WaitForTheList(window, limit);
+}
+
+void PasteListNow(ListWindow& window, const QString& text, std::chrono::milliseconds limit) {
+    window.PasteList(text);
+    WaitForTheList(window, limit);
+}
+
 bool ListTest::RunToEnd(ListWindow& window, std::chrono::milliseconds limit) {
     QSignalSpy ended(&window.Runner(), &ListRunner::Ended);
     window.Start();

@@ -57,6 +57,12 @@ protected:
     static QList<QByteArray> JournalLines(const ListWindow& window);
 };
 
+// The window's OpenList and PasteList, returning once the list is read and in the table (or
+// refused: its message box answered meanwhile by the caller's AnswerMessageBox); a read that
+// takes longer than `limit` fails the test.
+void OpenListNow(ListWindow& window, const QString& path, std::chrono::milliseconds limit = 20s);
+void PasteListNow(ListWindow& window, const QString& text, std::chrono::milliseconds limit = 20s);
+
 // Steps a test takes while a run goes on. The run's lookups keep the window's events going from
 // inside the call that started it, so a test acts from those events: each step's action runs
 // once its condition holds (polled every few milliseconds from whatever event loop runs), in

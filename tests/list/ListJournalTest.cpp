@@ -49,7 +49,7 @@ TEST(KilledRunChild, DISABLED_Window) {
     ListWindow window({siteAddress, batch::test::kServiceBase}, qEnvironmentVariable(kChildRoot));
     window.pauseBox->setValue(0);
     window.show();
-    window.OpenList(qEnvironmentVariable(kChildList));
+    OpenListNow(window, qEnvironmentVariable(kChildList));
     window.Start();
     QTest::qWait(120000);
 }
@@ -169,7 +169,7 @@ protected:
     // closing, as in a crash.
     void LeaveRun(const QString& list, bool toEnd = true) {
         const auto window = MakeWindow();
-        window->PasteList(list);
+        PasteListNow(*window, list);
         if (toEnd) {
             ASSERT_TRUE(RunToEnd(*window));
         }
@@ -251,7 +251,7 @@ TEST_F(KeptRuns, AFinishedRunIsKeptUntilExported) {
         site = std::make_unique<TestSite>(c.site);
         {
             const auto window = MakeWindow();
-            window->PasteList(kTwo);
+            PasteListNow(*window, kTwo);
             ASSERT_TRUE(RunToEnd(*window));
             if (c.close) {
                 EXPECT_TRUE(window->close());
@@ -408,13 +408,13 @@ TEST(KilledAnyTimeChild, DISABLED_Window) {
     ListWindow window({siteAddress, batch::test::kServiceBase}, qEnvironmentVariable(kScriptRoot));
     window.pauseBox->setValue(0);
     window.show();
-    window.OpenList(QDir(folder).filePath(QStringLiteral("first.txt")));
+    OpenListNow(window, QDir(folder).filePath(QStringLiteral("first.txt")));
     RunWindowToEnd(window);
     Mark(folder, "exporting");
     window.ExportTo(QDir(folder).filePath(QStringLiteral("export.csv")));
     Mark(folder, "replacing");
     MessageBox::setNextAnswer(MessageBox::Yes); // 用新的清单替换现在的清单吗？
-    window.OpenList(QDir(folder).filePath(QStringLiteral("second.txt")));
+    OpenListNow(window, QDir(folder).filePath(QStringLiteral("second.txt")));
     RunWindowToEnd(window);
     QTest::qWait(120000);
 }
@@ -594,7 +594,7 @@ TEST_F(KeptRuns, AfterAFullDiskTheRunGoesOnOnceThereIsRoom) {
     site = std::make_unique<TestSite>(SlowSite());
     const QStringList devices = Devices(6);
     const auto window = MakeWindow();
-    window->PasteList(devices.join(u'\n'));
+    PasteListNow(*window, devices.join(u'\n'));
     const QString records =
         QDir(window->Journal()->Folder()).filePath(QStringLiteral("records.jsonl"));
     rlimit saved{};
@@ -640,13 +640,13 @@ TEST_F(KeptRuns, AListThatCannotBeKeptLeavesTheWindowAndItsJournalAgreeing) {
     ASSERT_TRUE(QDir().mkpath(real));
     ASSERT_TRUE(QFile::link(real, JournalRoot()));
     const auto window = MakeWindow();
-    window->PasteList(kTwo);
+    PasteListNow(*window, kTwo);
     ASSERT_TRUE(RunToEnd(*window));
     ASSERT_TRUE(QFile::remove(JournalRoot()));
     WriteFile(QStringLiteral("runs"), "a file where the folder was");
     {
         AnswerBoxes answer({QMessageBox::Yes, QMessageBox::Ok});
-        window->PasteList(QStringLiteral("359000000000001\n"));
+        PasteListNow(*window, QStringLiteral("359000000000001\n"));
         EXPECT_TRUE(answer.texts.value(1).contains(QStringLiteral("现在的清单保持不变")))
             << answer.texts.value(1).toStdString();
     }
@@ -686,7 +686,7 @@ TEST_F(JournalWrites, EachRecordIsSyncedOffTheWindowsThreadBeforeItsRowShowsIt) 
     });
     const QStringList devices = Devices(4);
     const auto window = MakeWindow();
-    window->PasteList(devices.join(u'\n'));
+    PasteListNow(*window, devices.join(u'\n'));
     QStringList notOnTheDisk;
     QObject::connect(&window->Runner(), &ListRunner::RowEnded, [&](int row) {
         if (window->Model().Row(row).state != RowState::Done)
@@ -726,7 +726,7 @@ TEST_F(JournalWrites, ClosingDuringAWriteWaitsForItAndKeepsTheRecord) {
         if (held.load() && released.wait_for(0s) != std::future_status::ready)
             go.set_value();
     });
-    window->PasteList(devices.join(u'\n'));
+    PasteListNow(*window, devices.join(u'\n'));
     window->Start();
     ASSERT_TRUE(WaitFor([&] { return held.load(); }, 60s)) << "no record was written";
     MessageBox::setNextAnswer(MessageBox::Yes); // 要停止查询并关闭窗口吗？
@@ -756,7 +756,7 @@ TEST(KilledAsShownChild, DISABLED_Window) {
     ListWindow window({siteAddress, batch::test::kServiceBase}, qEnvironmentVariable(kShownRoot));
     window.pauseBox->setValue(0);
     window.show();
-    window.PasteList(Devices(3).join(u'\n'));
+    PasteListNow(window, Devices(3).join(u'\n'));
     const int killRow = qEnvironmentVariableIntValue(kShownRow);
     QObject::connect(&window.Runner(), &ListRunner::RowEnded, [&](int row) {
         if (row == killRow && window.Model().Row(row).state == RowState::Done)
@@ -879,7 +879,7 @@ TEST(ExportedWhileWrittenChild, DISABLED_Window) {
     ListWindow window({siteAddress, batch::test::kServiceBase}, qEnvironmentVariable(kExportRoot));
     window.pauseBox->setValue(0);
     window.show();
-    window.PasteList(Devices(2).join(u'\n'));
+    PasteListNow(window, Devices(2).join(u'\n'));
     const QString table = qEnvironmentVariable(kExportTable);
     QThread* const windowThread = QThread::currentThread();
     std::atomic<int> written{0};

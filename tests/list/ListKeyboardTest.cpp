@@ -40,7 +40,7 @@ TEST_F(ListKeyboard, EveryControlHasANameAndEveryButtonAMnemonic) {
 
 TEST_F(ListKeyboard, TabGoesThroughTheControlsInOrder) {
     const auto window = MakeWindow();
-    window->PasteList(QStringLiteral("013469002773804\n"));
+    PasteListNow(*window, QStringLiteral("013469002773804\n"));
     window->openButton->setFocus();
     QStringList order;
     QWidget* widget = window->openButton;
@@ -65,7 +65,7 @@ TEST_F(ListKeyboard, TabGoesThroughTheControlsInOrder) {
 
 TEST_F(ListKeyboard, TabLeavesTheTableAndTheArrowsMoveInsideIt) {
     const auto window = MakeWindow();
-    window->PasteList(QStringLiteral("013469002773804\nF2LQ8XJKGRY6\n359000000000002\n"));
+    PasteListNow(*window, QStringLiteral("013469002773804\nF2LQ8XJKGRY6\n359000000000002\n"));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->table->setFocus();
@@ -89,7 +89,7 @@ TEST_F(ListKeyboard, ReturnStartsAndAltSStartsToo) {
           std::pair{Qt::Key_S, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
         site = std::make_unique<TestSite>();
         const auto window = MakeWindow();
-        window->PasteList(QStringLiteral("013469002773804\n"));
+        PasteListNow(*window, QStringLiteral("013469002773804\n"));
         QSignalSpy ended(&window->Runner(), &ListRunner::Ended);
         window->table->setFocus();
         QTest::keyClick(window->table, key, modifiers);

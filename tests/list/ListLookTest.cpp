@@ -66,7 +66,7 @@ QStringList Identifiers(const auto& expected) {
 TEST_F(ListLook, EveryOutcomeHasItsOwnMarkColourAndWordAndTheSelectedRowItsSentence) {
     site = std::make_unique<TestSite>(EveryKindPages());
     const auto window = MakeWindow();
-    window->PasteList(Identifiers(kEveryKind).join(u'\n'));
+    PasteListNow(*window, Identifiers(kEveryKind).join(u'\n'));
     ASSERT_TRUE(RunToEnd(*window));
 
     const ListModel& model = window->Model();
@@ -117,13 +117,13 @@ TEST_F(ListLook, TheEndOfARunIsSaidInTheWindowAndAlertedWhenTheWindowIsBehind) {
         EXPECT_EQ(alerted, window.get());
         ++alerts;
     });
-    window->PasteList(QStringLiteral("013469002773804"));
+    PasteListNow(*window, QStringLiteral("013469002773804"));
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(RunToEnd(*window));
     EXPECT_EQ(alerts, 0) << "the window in front says it in its summary alone";
 
     MessageBox::setNextAnswer(MessageBox::Yes); // to replace the list
-    window->PasteList(kDemoIdentifiers.join(u'\n'));
+    PasteListNow(*window, kDemoIdentifiers.join(u'\n'));
     EXPECT_FALSE(window->summaryLabel->isVisible()) << "a new list, no summary yet";
     QWidget other;
     other.show();
@@ -151,14 +151,14 @@ TEST_F(ListLook, AnEmptyWindowCountsNothing) {
     EXPECT_TRUE(window->failedLabel->text().isEmpty());
     EXPECT_TRUE(window->timeLabel->text().isEmpty());
     EXPECT_FALSE(window->summaryLabel->isVisible());
-    window->PasteList(QStringLiteral("013469002773804"));
+    PasteListNow(*window, QStringLiteral("013469002773804"));
     EXPECT_TRUE(window->progress->isTextVisible());
     EXPECT_EQ(window->progress->text(), QStringLiteral("0/1"));
 }
 
 TEST_F(ListLook, WhilePausedTheTimesStandStill) {
     const auto window = MakeWindow();
-    window->PasteList(kDemoIdentifiers.join(u'\n'));
+    PasteListNow(*window, kDemoIdentifiers.join(u'\n'));
     QString shown;
     DuringRun steps;
     steps
@@ -180,7 +180,7 @@ TEST_F(ListLook, WhilePausedTheTimesStandStill) {
 // At 200 % a 1280×900 screen has 640×450 to give; the window fits it, every control in sight.
 TEST_F(ListLook, TheWindowFitsAScreenAt200Percent) {
     const auto window = MakeWindow();
-    window->PasteList(kDemoIdentifiers.join(u'\n'));
+    PasteListNow(*window, kDemoIdentifiers.join(u'\n'));
     ASSERT_TRUE(RunToEnd(*window));
     const QRect available(0, 0, 640, 450);
     window->FitInto(available);
@@ -200,20 +200,20 @@ TEST_F(ListLook, TheWindowFitsAScreenAt200Percent) {
 
 TEST_F(ListLook, PastingOverALoadedListAsksFirstAndNoKeepsItsNotes) {
     const auto window = MakeWindow();
-    window->PasteList(QStringLiteral("013469002773804\n12AB\n"));
+    PasteListNow(*window, QStringLiteral("013469002773804\n12AB\n"));
     ASSERT_EQ(window->Model().rowCount(), 1);
     const QString notes = window->notes->toPlainText();
     ASSERT_FALSE(notes.isEmpty()) << "the line left out is noted";
 
     MessageBox::setNextAnswer(MessageBox::No);
-    window->PasteList(QStringLiteral("F2LQ8XJKGRY6\n359000000000002\n??\n"));
+    PasteListNow(*window, QStringLiteral("F2LQ8XJKGRY6\n359000000000002\n??\n"));
     EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton) << "it asked";
     EXPECT_EQ(Column(window->Model(), ListModel::kIdentifier),
               QStringList{QStringLiteral("013469002773804")});
     EXPECT_EQ(window->notes->toPlainText(), notes) << "the notes are still the shown list's";
 
     MessageBox::setNextAnswer(MessageBox::Yes);
-    window->PasteList(QStringLiteral("F2LQ8XJKGRY6\n359000000000002\n"));
+    PasteListNow(*window, QStringLiteral("F2LQ8XJKGRY6\n359000000000002\n"));
     EXPECT_EQ(MessageBox::takeNextAnswer(), MessageBox::NoButton);
     EXPECT_EQ(window->Model().rowCount(), 2);
     EXPECT_FALSE(window->notes->isVisible()) << "the new list left nothing out";

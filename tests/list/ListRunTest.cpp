@@ -50,7 +50,7 @@ TEST_F(ListRun, RunsToTheEndWithTheBatchProgramsWordsAndColumns) {
 
     site = std::make_unique<TestSite>();
     const auto window = MakeWindow();
-    window->OpenList(list);
+    OpenListNow(*window, list);
     QStringList titles;
     QObject::connect(&window->Runner(), &ListRunner::RowEnded, window.get(),
                      [&] { titles << window->windowTitle(); });
@@ -87,7 +87,7 @@ TEST_F(ListRun, RunsToTheEndWithTheBatchProgramsWordsAndColumns) {
 
 TEST_F(ListRun, OfferPageOpensInTheBrowserOrItsAddressIsGiven) {
     const auto window = MakeWindow();
-    window->PasteList(QStringLiteral("359000000000002\n"));
+    PasteListNow(*window, QStringLiteral("359000000000002\n"));
     ASSERT_TRUE(RunToEnd(*window));
     const QModelIndex link = window->Filter().index(0, ListModel::kOfferPage);
     const QString address = link.data().toString();
@@ -108,7 +108,7 @@ TEST_F(ListRun, OfferPageOpensInTheBrowserOrItsAddressIsGiven) {
 TEST_F(ListRun, PauseLetsTheLookupInFlightFinishThenWaitsUntilContinue) {
     site = std::make_unique<TestSite>(SlowPages(100ms));
     const auto window = MakeWindow();
-    window->PasteList(ListText(kDevices));
+    PasteListNow(*window, ListText(kDevices));
     std::size_t asked = 0;
     DuringRun steps;
     steps
@@ -141,7 +141,7 @@ TEST_F(ListRun, StopAbandonsTheLookupInFlightAtOnceAndItsRowWaits) {
     // The second lookup's result page never comes.
     site = std::make_unique<TestSite>(SlowPages(0ms, 3));
     const auto window = MakeWindow();
-    window->PasteList(ListText(kDevices));
+    PasteListNow(*window, ListText(kDevices));
     batch::test::Clock::time_point stopped;
     DuringRun steps;
     steps.Then(
@@ -182,7 +182,7 @@ TEST_F(ListRun, FailuresAskedAgainReplaceTheirRowsInPlace) {
         return std::nullopt;
     });
     const auto window = MakeWindow();
-    window->PasteList(ListText(kDevices));
+    PasteListNow(*window, ListText(kDevices));
     ASSERT_TRUE(RunToEnd(*window));
     EXPECT_EQ(window->Model().index(1, ListModel::kStatus).data().toString(),
               QStringLiteral("网络异常"));
@@ -219,7 +219,7 @@ TEST_F(ListRun, FailuresAskedAgainReplaceTheirRowsInPlace) {
 TEST_F(ListRun, StaysUsableDuringALookupAndNeverRunsTwo) {
     site = std::make_unique<TestSite>(SlowPages(150ms));
     const auto window = MakeWindow();
-    window->PasteList(ListText(kDevices.mid(0, 2)));
+    PasteListNow(*window, ListText(kDevices.mid(0, 2)));
     int inFlight = 0;
     int most = 0;
     QObject::connect(&window->Runner(), &ListRunner::RowStarted, window.get(),
@@ -246,7 +246,7 @@ TEST_F(ListRun, StaysUsableDuringALookupAndNeverRunsTwo) {
                   paints = 0;
                   window->Start();
                   QTest::keyClick(window.get(), Qt::Key_Return);
-                  window->PasteList(ListText(kDevices.mid(1)));
+                  PasteListNow(*window, ListText(kDevices.mid(1)));
                   window->resize(window->width() + 40, window->height() + 30);
                   window->table->scrollToBottom();
               })
@@ -268,7 +268,7 @@ TEST_F(ListRun, StaysUsableDuringALookupAndNeverRunsTwo) {
 TEST_F(ListRun, ClosingDuringALookupAsksThenStopsAtOnceAndKeepsTheJournal) {
     site = std::make_unique<TestSite>(SlowPages(0ms, 3));
     const auto window = MakeWindow();
-    window->PasteList(ListText(kDevices));
+    PasteListNow(*window, ListText(kDevices));
     DuringRun steps;
     steps
         .Then([&] { return site->Requests().size() == 4; },

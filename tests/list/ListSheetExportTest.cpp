@@ -90,7 +90,7 @@ protected:
         auto window = MakeWindow();
         {
             const AnswerColumnDialog answer(2);
-            window->OpenList(list);
+            OpenListNow(*window, list);
         }
         EXPECT_TRUE(RunToEnd(*window)) << list.toStdString();
         EXPECT_TRUE(window->ExportTo(Path(name)));
@@ -153,7 +153,7 @@ TEST_F(ListSheetExport, CsvTabTextAndWorkbookComeBackInTheListsOrderWithItsColum
     const QString one = WriteFile(QStringLiteral("one.csv"), "IMEI\r\n013469002773804\r\n");
     site = std::make_unique<TestSite>();
     auto window = MakeWindow();
-    window->OpenList(one);
+    OpenListNow(*window, one);
     ASSERT_TRUE(RunToEnd(*window));
     ASSERT_TRUE(window->ExportTo(Path(QStringLiteral("one-export.csv"))));
     EXPECT_TRUE(ReadFile(Path(QStringLiteral("one-export.csv")))

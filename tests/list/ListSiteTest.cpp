@@ -56,7 +56,7 @@ using ListSite = ListTest;
 TEST_F(ListSite, ABoxOpenLongerThanTheReadTimeOutLeavesTheLookupItsAnswer) {
     site = std::make_unique<TestSite>(Late(100ms));
     const auto window = MakeWindow(300ms);
-    window->PasteList(Lines({kEight[0]}));
+    PasteListNow(*window, Lines({kEight[0]}));
     {
         const xjt::test::AnswerMessageBox answer([&](xjt::test::ShownBox& box) {
             EXPECT_TRUE(box.text().startsWith(QStringLiteral("正在查询")))
@@ -102,7 +102,7 @@ TEST_F(ListSite, FiveFailuresInARowPauseTheRunSayWhyAndContinueGoesOnWhileFewerN
             return std::nullopt;
         });
         const auto window = MakeWindow();
-        window->PasteList(Lines(kEight));
+        PasteListNow(*window, Lines(kEight));
         QSignalSpy siteDown(&window->Runner(), &ListRunner::SiteDown);
         if (c.pauses) {
             window->Start();
@@ -137,7 +137,7 @@ TEST_F(ListSite, ALookupWaitingLongSaysItWaitsForTheSiteAndHowLong) {
     site = std::make_unique<TestSite>(Late(1500ms));
     const auto window = MakeWindow();
     window->Runner().SetLongWait(500ms);
-    window->PasteList(Lines({kEight[0]}));
+    PasteListNow(*window, Lines({kEight[0]}));
     window->Start();
     EXPECT_TRUE(WaitFor([&] {
         return window->inFlightLabel->text() ==
@@ -159,12 +159,13 @@ using ListHandler = ListTest;
 
 TEST_F(ListHandler, AFailingOneSaysSoInTheWindowAndKeepsTheList) {
     const auto window = MakeWindow();
-    window->PasteList(QStringLiteral("013469002773804\n"));
+    PasteListNow(*window, QStringLiteral("013469002773804\n"));
     ASSERT_TRUE(RunToEnd(*window));
     window->SetColumnChooser(
         [](const PreviewRows&) -> std::optional<int> { throw std::runtime_error("no memory"); });
     QGuiApplication::clipboard()->setText(QStringLiteral("a\t359000000000002\n"));
     QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return !window->Reading(); }));
 
     EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("no memory")))
         << window->statusBar()->currentMessage().toStdString();
@@ -191,7 +192,7 @@ TEST_F(ListSort, ARunSortedByStatusIsNotSortedAgainForEachRow) {
     QStringList identifiers;
     for (int i = 0; i < 30; ++i)
         identifiers << QStringLiteral("F2LQ8XJK%1").arg(i, 4, 10, QLatin1Char('0'));
-    window->PasteList(identifiers.join(u'\n'));
+    PasteListNow(*window, identifiers.join(u'\n'));
     window->table->sortByColumn(ListModel::kStatus, Qt::DescendingOrder);
     int layouts = 0;
     QObject::connect(&window->Filter(), &QAbstractItemModel::layoutChanged, [&] { ++layouts; });

@@ -14,7 +14,7 @@ TEST_F(SameRequests, AsTheMainWindowForEveryKindOfIdentifier) {
         batch::test::MainWindowRequests(kDemoIdentifiers);
 
     const auto window = MakeWindow();
-    window->PasteList(kDemoIdentifiers.join(u'\n'));
+    PasteListNow(*window, kDemoIdentifiers.join(u'\n'));
     ASSERT_TRUE(RunToEnd(*window));
 
     EXPECT_EQ(windowRequests.size(), 12u);
