@@ -104,7 +104,7 @@ TEST_F(ListExport, AHugePagesRowKeepsABoundedTextAndTheExportTheWholeRecord) {
             return xjt::test::TokenPage(QStringLiteral("t"));
         });
     auto window = MakeWindow();
-    window->OpenList(WriteFile(QStringLiteral("one.txt"), "013469002773804\n"));
+    OpenListNow(*window, WriteFile(QStringLiteral("one.txt"), "013469002773804\n"));
     ASSERT_TRUE(RunToEnd(*window));
 
     const ListModel& table = window->Model();
