@@ -714,9 +714,10 @@ TEST_F(JournalWrites, ClosingDuringAWriteWaitsForItAndKeepsTheRecord) {
     std::promise<void> go;
     const std::shared_future<void> released = go.get_future().share();
     std::atomic<bool> held{false};
+    std::atomic<bool> running{false}; // the list's own files are synced off the window too
     QThread* const windowThread = QThread::currentThread();
     const BeforeEverySync hold([&] {
-        if (QThread::currentThread() != windowThread && !held.exchange(true))
+        if (running.load() && QThread::currentThread() != windowThread && !held.exchange(true))
             released.wait_for(60s);
     });
     const QStringList devices = Devices(3);
@@ -727,6 +728,7 @@ TEST_F(JournalWrites, ClosingDuringAWriteWaitsForItAndKeepsTheRecord) {
             go.set_value();
     });
     PasteListNow(*window, devices.join(u'\n'));
+    running = true;
     window->Start();
     ASSERT_TRUE(WaitFor([&] { return held.load(); }, 60s)) << "no record was written";
     MessageBox::setNextAnswer(MessageBox::Yes); // 要停止查询并关闭窗口吗？
