@@ -1,8 +1,113 @@
 #include "Identifier.h"
 
-#include <QRegularExpression>
-
 namespace xjt::batch {
+
+// These rules run on the list window's reading threads too, where Qt's regular expressions keep
+// a JIT stack per thread that leaves the Windows build's process unable to end once two threads
+// have matched: their few shapes are matched by hand.
+namespace {
+
+bool IsAsciiDigit(QChar ch) {
+    return ch >= u'0' && ch <= u'9';
+}
+
+bool IsAsciiLetterOrDigit(QChar ch) {
+    return IsAsciiDigit(ch) || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
+}
+
+// `ch` is the lower-case letter `lower` in either case (and ſ is s, as Unicode folds them).
+bool IsLetter(QChar ch, char16_t lower) {
+    return ch == lower || ch.unicode() == lower - 0x20 || (lower == u's' && ch.unicode() == 0x17F);
+}
+
+bool StartsWithWord(QStringView text, QStringView lowerWord) {
+    if (text.size() < lowerWord.size())
+        return false;
+    for (qsizetype i = 0; i < lowerWord.size(); ++i) {
+        if (!IsLetter(text[i], lowerWord[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// How many units a label before the identifier takes: IMEI (a space and 1 or 2 may follow), SN,
+// 序列号 or ICCID, in any case, then spaces, a colon and spaces; 0 when the cell has none.
+qsizetype LabelLength(QStringView cell) {
+    qsizetype at = 0;
+    const auto skip = [&](QChar ch) {
+        if (at < cell.size() && cell[at] == ch)
+            ++at;
+    };
+    if (StartsWithWord(cell, u"imei")) {
+        at = 4;
+        skip(u' ');
+        if (at < cell.size() && (cell[at] == u'1' || cell[at] == u'2'))
+            ++at;
+    } else if (StartsWithWord(cell, u"sn")) {
+        at = 2;
+    } else if (cell.startsWith(u"序列号")) {
+        at = 3;
+    } else if (StartsWithWord(cell, u"iccid")) {
+        at = 5;
+    } else {
+        return 0;
+    }
+    while (at < cell.size() && cell[at] == u' ')
+        ++at;
+    if (at == cell.size() || cell[at] != u':')
+        return 0;
+    ++at;
+    while (at < cell.size() && cell[at] == u' ')
+        ++at;
+    return at;
+}
+
+// What a match to the text's end matches: the end, or a line end just before it.
+QStringView ToTheEnd(QStringView text) {
+    return text.endsWith(u'\n') ? text.chopped(1) : text;
+}
+
+// Runs of letters and digits parted by spaces and dashes, at least two of them.
+bool IsGrouped(QStringView cell) {
+    const QStringView text = ToTheEnd(cell);
+    if (text.isEmpty() || !IsAsciiLetterOrDigit(text.front()) ||
+        !IsAsciiLetterOrDigit(text.back()))
+        return false;
+    bool parted = false;
+    for (const QChar ch : text) {
+        if (ch == u' ' || ch == u'-')
+            parted = true;
+        else if (!IsAsciiLetterOrDigit(ch))
+            return false;
+    }
+    return parted;
+}
+
+// A number as Excel shows a long one: 8.60123E+14.
+bool IsExcelNumber(QStringView cell) {
+    const QStringView text = ToTheEnd(cell);
+    qsizetype at = 0;
+    const auto digits = [&] {
+        const qsizetype from = at;
+        while (at < text.size() && IsAsciiDigit(text[at]))
+            ++at;
+        return at - from;
+    };
+    if (text.isEmpty() || !IsAsciiDigit(text[0]))
+        return false;
+    at = 1;
+    if (at < text.size() && text[at] == u'.') {
+        ++at;
+        if (digits() == 0)
+            return false;
+    }
+    if (at + 1 >= text.size() || !IsLetter(text[at], u'e') || text[at + 1] != u'+')
+        return false;
+    at += 2;
+    return digits() > 0 && at == text.size();
+}
+
+} // namespace
 
 IdentifierKind GuessKind(QStringView identifier) {
     const bool iccidLength = identifier.size() == 19 || identifier.size() == 20;
@@ -56,15 +161,10 @@ QString CleanCell(QStringView cell) {
 }
 
 QString ReadAsWritten(const QString& cell) {
-    static const QRegularExpression label(QStringLiteral("^(?:IMEI ?[12]?|SN|序列号|ICCID) *: *"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    QString read = cell;
-    if (const QRegularExpressionMatch match = label.match(read); match.hasMatch())
-        read = read.sliced(match.capturedLength());
+    QString read = cell.sliced(LabelLength(cell));
     if (CheckIdentifier(read) == NotIdentifier::None)
         return read;
-    static const QRegularExpression grouped(QStringLiteral("^[0-9A-Za-z]+(?:[ -]+[0-9A-Za-z]+)+$"));
-    if (!grouped.match(read).hasMatch())
+    if (!IsGrouped(read))
         return cell;
     read.remove(u' ').remove(u'-');
     return CheckIdentifier(read) == NotIdentifier::None ? read : cell;
@@ -90,9 +190,7 @@ QString Excerpt(QStringView cell) {
 NotIdentifier CheckIdentifier(QStringView cell) {
     if (cell.isEmpty())
         return NotIdentifier::Empty;
-    static const QRegularExpression excelNumber(QStringLiteral("^[0-9](\\.[0-9]+)?E\\+[0-9]+$"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    if (excelNumber.match(cell).hasMatch())
+    if (IsExcelNumber(cell))
         return NotIdentifier::ExcelNumber;
     bool digit = false;
     for (const QChar ch : cell) {

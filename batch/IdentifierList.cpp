@@ -4,7 +4,6 @@
 #include "Identifier.h"
 
 #include <QBuffer>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -17,8 +16,13 @@ namespace {
 
 // Excel's "Unicode text" separates by tabs, and a comma in it is part of a cell.
 char SeparatorOf(const QString& text) {
-    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
-    for (QStringView line : QStringView(text).split(lineEnd)) {
+    // Lines end at CR or LF, each on its own (no regular expression: see Identifier.cpp).
+    qsizetype start = 0;
+    for (qsizetype end = 0; end <= text.size(); ++end) {
+        if (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            continue;
+        const QStringView line = QStringView(text).sliced(start, end - start);
+        start = end + 1;
         const QString clean = CleanCell(line);
         if (!clean.isEmpty() && !clean.startsWith(u'#'))
             return line.contains(u'\t') ? '\t' : ',';
