@@ -70,8 +70,7 @@ QStringView ToTheEnd(QStringView text) {
 // Runs of letters and digits parted by spaces and dashes, at least two of them.
 bool IsGrouped(QStringView cell) {
     const QStringView text = ToTheEnd(cell);
-    if (text.isEmpty() || !IsAsciiLetterOrDigit(text.front()) ||
-        !IsAsciiLetterOrDigit(text.back()))
+    if (text.isEmpty() || !IsAsciiLetterOrDigit(text.front()) || !IsAsciiLetterOrDigit(text.back()))
         return false;
     bool parted = false;
     for (const QChar ch : text) {

@@ -587,7 +587,8 @@ int main(int argc, char** argv) {
         return xjt::bench::Open(argc > 2 ? rows : 50000, third > 0 ? third : 30);
     if (std::strcmp(mode, "time") == 0)
         return xjt::bench::Time(rows, third > 0 ? third : 5);
-    std::fprintf(stderr, "usage: xjt_list_bench gap|memory|time|scroll|paste|sort|sync|open|pages|site "
-                         "[rows] [delay_ms|runs|columns|kib]\n");
+    std::fprintf(stderr,
+                 "usage: xjt_list_bench gap|memory|time|scroll|paste|sort|sync|open|pages|site "
+                 "[rows] [delay_ms|runs|columns|kib]\n");
     return 2;
 }
