@@ -885,8 +885,9 @@ TEST(ExportedWhileWrittenChild, DISABLED_Window) {
     const QString table = qEnvironmentVariable(kExportTable);
     QThread* const windowThread = QThread::currentThread();
     std::atomic<int> written{0};
+    std::atomic<bool> running{false}; // the list's own files are synced off the window too
     const BeforeEverySync exportMeanwhile([&] {
-        if (QThread::currentThread() == windowThread || ++written < 2)
+        if (!running.load() || QThread::currentThread() == windowThread || ++written < 2)
             return;
         QMetaObject::invokeMethod(&window, [&] { window.ExportTo(table); });
         const QString marker = QDir(window.Journal()->Folder()).filePath("exported.txt");
@@ -895,6 +896,7 @@ TEST(ExportedWhileWrittenChild, DISABLED_Window) {
             QThread::msleep(1);
         std::_Exit(QFile::exists(marker) ? 9 : 3);
     });
+    running = true;
     window.Start();
     QTest::qWait(120000);
 }
